@@ -1,0 +1,36 @@
+/*
+ * The core library: the processor-feature gate that the CRC library asks
+ * before it runs carry-less multiplication.  Plain C.
+ */
+#ifndef QALCORE_H
+#define QALCORE_H
+
+#include <stdint.h>
+
+#if defined(_WIN32)
+#  if defined(QALCORE_BUILDING)
+#    define QALCORE_API __declspec(dllexport)
+#  else
+#    define QALCORE_API __declspec(dllimport)
+#  endif
+#else
+#  define QALCORE_API __attribute__((visibility("default")))
+#endif
+
+/* Feature bit of carry-less multiplication (PCLMULQDQ). */
+#define QALCORE_FEATURE_CLMUL 0x800u
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Non-zero when every feature named in mask is present, zero otherwise (also
+ * for a mask naming a feature this gate does not know).  The answer is the
+ * same on every call for the life of the process. */
+QALCORE_API int32_t ownGetFeature(uint32_t mask);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QALCORE_H */

@@ -1,0 +1,125 @@
+/*
+ * qaleh4 - fast CRCs for the AVX2 generation of x86-64.
+ *
+ * Plain C interface.  Every CRC function checks its arguments in a fixed
+ * order (pointers, then lengths, then everything else), returns at the first
+ * failing check without reading or writing anything, and otherwise computes
+ * the CRC, writes its outputs once and returns a status.  Nothing is
+ * allocated, no state is kept, and every function may be called from any
+ * number of threads at once.
+ *
+ * CRC convention of every function: the register starts at zero (standard
+ * members) or at the low d bits of the caller's initial value (generic CRC);
+ * bytes are fed most significant bit first; nothing is reflected and no final
+ * value is xored.  A CRC of width d is stored as one 32-bit word whose bits
+ * d..31 are zero.
+ */
+#ifndef QALEH4_H
+#define QALEH4_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(_WIN32)
+#  if defined(QALEH4_BUILDING)
+#    define QAL_API __declspec(dllexport)
+#  else
+#    define QAL_API __declspec(dllimport)
+#  endif
+#else
+#  define QAL_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Status ------------------------------------------------------------ */
+
+/* Zero is success, negative values are errors, the one positive value is a
+ * warning that still delivers the result. */
+typedef int32_t CrcStatus;
+
+enum CrcStatusCode {
+    crcOk            = 0,    /* success; outputs written */
+    crcWarnNoOptPoly = 53,   /* qalsCRC_8u: no record given, the CRC came from
+                                the bitwise kernel and is written */
+    crcErrBadArg     = -5,   /* qalsCRC_8u: the record is for another polynomial */
+    crcErrSize       = -6,   /* a byte or bit count below 1 */
+    crcErrNullPtr    = -8,   /* a required pointer is null */
+    crcErrBitOffset  = -32,  /* a bit offset is negative */
+    crcErrPolyDegree = -228  /* degree of the polynomial not 8, 16, 24 or 32 */
+};
+
+/* ---- Records ----------------------------------------------------------- */
+
+/* Returned by qaleGetLibVersion: constant data of the library, never to be
+ * modified or freed, valid while the library is loaded. */
+typedef struct VersionRecord {
+    int32_t     major;       /* 2022 */
+    int32_t     minor;       /* 1 */
+    int32_t     patch;       /* 0 */
+    uint32_t    revision;    /* build revision, printed in hex in `version` */
+    char        target[4];   /* processor-target code, NUL padded: "h4" */
+    const char* name;        /* "qalE AVX2 (h4)" */
+    const char* version;     /* "2022.1.0 (r0xc8d62893)" */
+    const char* buildDate;   /* "Mmm D YYYY", single blanks */
+} VersionRecord;
+
+/* Folding constants for one polynomial of degree d = 8, 16, 24 or 32, filled
+ * by qalsGenCRCOptPoly_8u and read by qalsCRC_8u.  With P' = poly * x^(32-d):
+ *   mu      = floor(x^64 / P')            (33 bits, bit 32 set)
+ *   fold[i] = x^E[i] mod P'               E = 64, 96, 160, 224, ..., 1056,
+ *                                         2016, 2080 (see qalsGenCRCOptPoly_8u)
+ * The last four bytes are never written nor read by the library. */
+typedef struct CRCOptPoly {
+    int64_t  poly;
+    uint64_t mu;
+    uint32_t fold[19];
+    uint8_t  reserved[4];
+} CRCOptPoly;
+
+/* The layout is part of the interface: check it wherever the compiler can. */
+#if defined(__cplusplus)
+#  define QAL_LAYOUT_ASSERT(c, m) static_assert(c, m)
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+#  define QAL_LAYOUT_ASSERT(c, m) _Static_assert(c, m)
+#endif
+#ifdef QAL_LAYOUT_ASSERT
+QAL_LAYOUT_ASSERT(sizeof(CRCOptPoly) == 96, "CRCOptPoly is 96 bytes");
+QAL_LAYOUT_ASSERT(offsetof(CRCOptPoly, mu) == 8, "CRCOptPoly.mu at 8");
+QAL_LAYOUT_ASSERT(offsetof(CRCOptPoly, fold) == 16, "CRCOptPoly.fold at 16");
+QAL_LAYOUT_ASSERT(offsetof(CRCOptPoly, reserved) == 92, "CRCOptPoly reserved bytes at 92");
+QAL_LAYOUT_ASSERT(offsetof(VersionRecord, target) == 16, "VersionRecord.target at 16");
+QAL_LAYOUT_ASSERT(offsetof(VersionRecord, name) == 24, "VersionRecord.name at 24");
+QAL_LAYOUT_ASSERT(sizeof(VersionRecord) == 48, "VersionRecord is 48 bytes");
+#  undef QAL_LAYOUT_ASSERT
+#endif
+
+/* ---- Version ----------------------------------------------------------- */
+
+/* Never null; every call returns the same pointer. */
+QAL_API const VersionRecord* qaleGetLibVersion(void);
+
+/* ---- Standard CRCs over bytes ------------------------------------------ */
+
+/* CRC16 (polynomial 0x11023 = x^16+x^12+x^5+x+1; NOT the 0x11021 of
+ * CRC-16/XMODEM, for which call qalsCRC_8u), CRC24a (0x1864CFB),
+ * CRC24b (0x1800063) and CRC24c (0x1B2B117) over len bytes at src.
+ *
+ *   src  null            -> crcErrNullPtr
+ *   crc  null            -> crcErrNullPtr
+ *   len  below 1         -> crcErrSize
+ *   otherwise            -> *crc = CRC (bits w..31 zero), crcOk
+ *
+ * Only src[0..len-1] is read; *crc is written once, and only on crcOk. */
+QAL_API CrcStatus qalsCRC16_8u(const uint8_t* src, int32_t len, uint32_t* crc);
+QAL_API CrcStatus qalsCRC24a_8u(const uint8_t* src, int32_t len, uint32_t* crc);
+QAL_API CrcStatus qalsCRC24b_8u(const uint8_t* src, int32_t len, uint32_t* crc);
+QAL_API CrcStatus qalsCRC24c_8u(const uint8_t* src, int32_t len, uint32_t* crc);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QALEH4_H */

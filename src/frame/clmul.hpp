@@ -1,0 +1,109 @@
+// Carry-less-multiplication building blocks shared by both folding engines
+// (the four-lane engine of the standard members and the eight-lane generic
+// kernel).
+//
+// Values.  A 16-byte block of the message is held as one 128-bit polynomial
+// with its first byte in bits 127..120 and its last byte in bits 7..0, so the
+// message is read "most significant byte first" and bit i of the register is
+// the coefficient of x^i.  hi(A) is bits 127..64, lo(A) bits 63..0.
+//
+// Folding.  If A stands for a piece of the message that is followed by 8m
+// more bytes, its contribution to the CRC is A * x^(8m) modulo P'.  Writing
+// A = hi(A) * x^64 + lo(A):
+//     A * x^k  ==  hi(A) * (x^(k+64) mod P')  +  lo(A) * (x^k mod P')
+// so two 64x64 carry-less products with precomputed residues replace the
+// shift by k bits, and the result (at most 127 bits) can be xored onto the
+// block that sits k bits further along.  fold() takes the two residues in one
+// register: the multiplier of lo(A) in the low quadword, that of hi(A) in the
+// high one.
+//
+// Barrett.  For a W of at most 64 bits and P' of degree 32, the quotient
+// floor(W / P') equals ((floor(W / x^32) * mu) / x^32) with
+// mu = floor(x^64 / P'), because the discarded low bits cannot carry into the
+// quotient in GF(2).  W - q * P' is then the remainder, below 2^32.
+#ifndef QAL_FRAME_CLMUL_HPP
+#define QAL_FRAME_CLMUL_HPP
+
+#include <cstdint>
+#include <immintrin.h>
+
+namespace qal::clmul {
+
+using v128 = __m128i;
+
+// Reverses the 16 bytes of a register: memory order -> polynomial order.
+inline v128 reverse_mask() {
+    return _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+}
+
+// The block at p, most significant byte first.  Reads exactly p[0..15].
+inline v128 load_block(const uint8_t* p, v128 rev) {
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const v128*>(p)), rev);
+}
+
+// Two residues as one fold multiplier: k_lo multiplies lo(A), k_hi hi(A).
+inline v128 multiplier(uint64_t k_lo, uint64_t k_hi) {
+    return _mm_set_epi64x(int64_t(k_hi), int64_t(k_lo));
+}
+
+// lo(A) (x) k.lo  xor  hi(A) (x) k.hi.
+inline v128 fold(v128 a, v128 k) {
+    return _mm_xor_si128(_mm_clmulepi64_si128(a, k, 0x00), _mm_clmulepi64_si128(a, k, 0x11));
+}
+
+// Byte-shuffle masks for the tail step, one table read at different offsets:
+//   at 16 - t: shift left by t bytes (byte i <- byte i - t, zero below t);
+//   at 32 - t: shift right by 16 - t bytes (byte i <- byte i + 16 - t for
+//              i < t, zero above), i.e. the top t bytes moved to the bottom.
+// A shuffle index with bit 7 set yields zero.
+alignas(64) inline constexpr uint8_t kTailShuffle[48] = {
+    0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+    0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+};
+// At 16 - t: all-ones in the low t bytes.
+alignas(32) inline constexpr uint8_t kLowBytes[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+};
+
+inline v128 table_load(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const v128*>(p));
+}
+
+// Absorbs the last t (1..15) message bytes into the accumulator A, which
+// stands for everything before them.  `last` is the 16-byte block that ends at
+// the end of the message (already in polynomial order); its top 16 - t bytes
+// were absorbed before and are dropped here.  Reading that block instead of
+// the t bytes alone keeps the load inside the buffer even for a message that
+// ends at the last readable byte.
+//
+// With H = the top t bytes of A:
+//     A * x^(8t) + T  ==  (A << 8t mod x^128) + T + H * x^128
+// and H * x^128 is one fold with the 16-byte multiplier k16.
+inline v128 absorb_tail(v128 a, v128 last, unsigned t, v128 k16) {
+    const v128 shl = _mm_shuffle_epi8(a, table_load(kTailShuffle + 16 - t));
+    const v128 h = _mm_shuffle_epi8(a, table_load(kTailShuffle + 32 - t));
+    const v128 tail = _mm_and_si128(last, table_load(kLowBytes + 16 - t));
+    return _mm_xor_si128(_mm_xor_si128(shl, tail), fold(h, k16));
+}
+
+// 64-bit carry-less product (low 64 bits of it; the callers' operands keep
+// the product below 2^64).
+inline uint64_t clmul64(uint64_t a, uint64_t b) {
+    const v128 p = _mm_clmulepi64_si128(_mm_cvtsi64_si128(int64_t(a)), _mm_cvtsi64_si128(int64_t(b)), 0x00);
+    return uint64_t(_mm_cvtsi128_si64(p));
+}
+
+// The Barrett step: W (at most 64 bits) -> W mod P' (below 2^32).
+inline uint32_t barrett(uint64_t w, uint64_t mu, uint64_t pn) {
+    const uint64_t q = clmul64(w >> 32, mu) >> 32;
+    return uint32_t(w ^ clmul64(q, pn));
+}
+
+inline uint64_t lo64(v128 a) { return uint64_t(_mm_cvtsi128_si64(a)); }
+inline uint64_t hi64(v128 a) { return uint64_t(_mm_extract_epi64(a, 1)); }
+
+}  // namespace qal::clmul
+
+#endif  // QAL_FRAME_CLMUL_HPP

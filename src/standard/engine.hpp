@@ -1,0 +1,116 @@
+// The engine of the four standard members: one bitwise routine and one
+// four-lane folding engine, both instantiated per member.
+//
+// The CRC of an n-byte message M is M(x) * x^w mod P.  The folding engine
+// works modulo P' = P * x^(32-w) instead, where the same residue appears moved
+// up by 32-w bits, so that every member uses 32-bit constants and one final
+// shift brings the CRC back down.
+//
+// Invariant of the folding path: after the first p bytes have been absorbed,
+// the 128-bit accumulator A satisfies A == M_p(x) (mod P'), M_p being the
+// polynomial of those p bytes.  Absorbing the next block B gives
+// M_(p+16) = M_p * x^128 + B, and fold(A) == A * x^128 (mod P'), so
+// A' = fold(A) ^ B keeps the invariant.  Four lanes, each standing for every
+// fourth block, jump 512 bits per step with the x^512/x^576 pair, which keeps
+// four independent multiply chains in flight; merging them at the end is the
+// single-lane step again, oldest lane first.
+//
+// The engine also serves the bit-stream functions, whose message is the
+// source with its first and last bytes masked: the first block read is ANDed
+// with `first` and the block that ends at byte n-1 with `last` (both in
+// polynomial order).  No other block can hold those two bytes.
+#ifndef QAL_STANDARD_ENGINE_HPP
+#define QAL_STANDARD_ENGINE_HPP
+
+#include <cstddef>
+#include <cstdint>
+
+#include "frame/clmul.hpp"
+#include "frame/gf2.hpp"
+#include "standard/members.hpp"
+
+namespace qal::standard {
+
+// Bitwise path over n >= 1 bytes, the first ANDed with m_first and the last
+// with m_last (both on the same byte when n is 1).  One bit per step, eight
+// steps per byte.
+template <const Member& M>
+inline uint32_t bitwise(const uint8_t* src, size_t n, uint8_t m_first = 0xFF, uint8_t m_last = 0xFF) {
+    if (n == 1) return gf2::bitwise_byte(0, uint8_t(src[0] & m_first & m_last), M.width, M.poly);
+    uint32_t r = gf2::bitwise_byte(0, uint8_t(src[0] & m_first), M.width, M.poly);
+    for (size_t i = 1; i + 1 < n; ++i) r = gf2::bitwise_byte(r, src[i], M.width, M.poly);
+    return gf2::bitwise_byte(r, uint8_t(src[n - 1] & m_last), M.width, M.poly);
+}
+
+// 128-bit A -> A * x^32 mod P' -> the w-bit CRC.
+//   B = hi(A) (x) x^96  xor  lo(A) * x^32       (96 bits, == A * x^32)
+//   W = lo(B)  xor  (B >> 64) (x) x^64          (64 bits, == A * x^32)
+// then the Barrett step and the shift from P' back to P.
+template <const Member& M>
+inline uint32_t reduce(clmul::v128 a) {
+    using namespace clmul;
+    const v128 k = _mm_cvtsi64_si128(int64_t(M.x96));
+    const v128 b = _mm_clmulepi64_si128(a, k, 0x01);
+    const uint64_t lo = lo64(a);
+    const uint64_t b_lo = lo64(b) ^ (lo << 32);
+    const uint64_t b_hi = hi64(b) ^ (lo >> 32);
+    const uint64_t w = b_lo ^ clmul64(b_hi, M.x64);
+    return barrett(w, M.mu, M.pn) >> (32 - M.width);
+}
+
+// All-ones AND mask: the byte-stream functions mask nothing.
+inline clmul::v128 no_mask() { return _mm_set1_epi32(-1); }
+
+// Folding path over n >= 17 bytes.  Every load is a whole block inside
+// src[0..n-1]: blocks are read at offsets p with p + 16 <= n, and the tail is
+// read as the block that ends at n.
+template <const Member& M>
+inline uint32_t fold(const uint8_t* src, size_t n, clmul::v128 first, clmul::v128 last) {
+    using namespace clmul;
+    const v128 rev = reverse_mask();
+    const v128 k16 = multiplier(M.x128, M.x192);
+
+    v128 a = _mm_and_si128(load_block(src, rev), first);
+    size_t p = 16;
+
+    if (n >= 129) {
+        const v128 k64 = multiplier(M.x512, M.x576);
+        v128 l0 = a;
+        v128 l1 = load_block(src + 16, rev);
+        v128 l2 = load_block(src + 32, rev);
+        v128 l3 = load_block(src + 48, rev);
+        p = 64;
+        // Passes run while 64 bytes can be taken and 48 still remain after
+        // them: the merge below and the single lane need those last 48..111
+        // bytes, so the final block is never read here.
+        for (size_t g = (n - 48) / 64 - 1; g != 0; --g, p += 64) {
+            l0 = _mm_xor_si128(clmul::fold(l0, k64), load_block(src + p, rev));
+            l1 = _mm_xor_si128(clmul::fold(l1, k64), load_block(src + p + 16, rev));
+            l2 = _mm_xor_si128(clmul::fold(l2, k64), load_block(src + p + 32, rev));
+            l3 = _mm_xor_si128(clmul::fold(l3, k64), load_block(src + p + 48, rev));
+        }
+        a = _mm_xor_si128(clmul::fold(l0, k16), l1);
+        a = _mm_xor_si128(clmul::fold(a, k16), l2);
+        a = _mm_xor_si128(clmul::fold(a, k16), l3);
+    }
+
+    const size_t t = n % 16;
+    // With no tail, the last whole block holds byte n-1 and is taken apart
+    // from the loop so that it gets the last-byte mask (n >= 32 here, so it is
+    // never the first block).
+    const size_t loop_end = t != 0 ? n - t : n - 16;
+    for (; p < loop_end; p += 16) a = _mm_xor_si128(clmul::fold(a, k16), load_block(src + p, rev));
+
+    if (t == 0) {
+        a = _mm_xor_si128(clmul::fold(a, k16), _mm_and_si128(load_block(src + p, rev), last));
+    } else {
+        // n >= 17, so the block ending at n starts at offset 1 or later and
+        // never covers the first byte.
+        a = absorb_tail(a, _mm_and_si128(load_block(src + n - 16, rev), last), unsigned(t), k16);
+    }
+    return reduce<M>(a);
+}
+
+}  // namespace qal::standard
+
+#endif  // QAL_STANDARD_ENGINE_HPP

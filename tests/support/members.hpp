@@ -1,0 +1,33 @@
+// The table of standard members that every standard-CRC test is driven by.
+#ifndef QAL_TEST_MEMBERS_HPP
+#define QAL_TEST_MEMBERS_HPP
+
+#include <cstdint>
+#include <ostream>
+
+#include "qaleh4.h"
+
+namespace qal::test {
+
+using ByteCrcFn = CrcStatus (*)(const uint8_t*, int32_t, uint32_t*);
+
+struct StandardMember {
+    const char* name;
+    ByteCrcFn bytes;
+    uint64_t poly;
+    unsigned width;
+    uint32_t check;  // CRC of "123456789"
+};
+
+inline const StandardMember kStandardMembers[] = {
+    {"CRC16", qalsCRC16_8u, 0x11023, 16, 0x9867},
+    {"CRC24a", qalsCRC24a_8u, 0x1864CFB, 24, 0xCDE703},
+    {"CRC24b", qalsCRC24b_8u, 0x1800063, 24, 0x23EF52},
+    {"CRC24c", qalsCRC24c_8u, 0x1B2B117, 24, 0xF48279},
+};
+
+inline std::ostream& operator<<(std::ostream& os, const StandardMember& m) { return os << m.name; }
+
+}  // namespace qal::test
+
+#endif

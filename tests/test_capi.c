@@ -1,0 +1,43 @@
+/* The public header and the byte-stream functions from a strict C99
+ * compiler.  Prints "N passed, N failed" and exits 0 only when all passed. */
+#include <stdio.h>
+#include <string.h>
+
+#include "qaleh4.h"
+
+static int passed, failed;
+
+static void expect(int ok, const char* what) {
+    if (ok) {
+        ++passed;
+    } else {
+        ++failed;
+        printf("FAILED: %s\n", what);
+    }
+}
+
+int main(void) {
+    static const uint8_t digits[9] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    uint32_t crc = 0;
+    const VersionRecord* v = qaleGetLibVersion();
+    CrcStatus status;
+
+    expect(v != NULL && v->major == 2022 && strcmp(v->version, "2022.1.0 (r0xc8d62893)") == 0, "version record");
+    expect(sizeof(CRCOptPoly) == 96, "CRCOptPoly is 96 bytes");
+
+    status = qalsCRC16_8u(digits, 9, &crc);
+    expect(status == crcOk && crc == 0x9867u, "CRC16 check value");
+    status = qalsCRC24a_8u(digits, 9, &crc);
+    expect(status == crcOk && crc == 0xCDE703u, "CRC24a check value");
+    status = qalsCRC24b_8u(digits, 9, &crc);
+    expect(status == crcOk && crc == 0x23EF52u, "CRC24b check value");
+    status = qalsCRC24c_8u(digits, 9, &crc);
+    expect(status == crcOk && crc == 0xF48279u, "CRC24c check value");
+
+    crc = 7;
+    expect(qalsCRC24a_8u(NULL, 9, &crc) == crcErrNullPtr && crc == 7, "null source");
+    expect(qalsCRC24a_8u(digits, 0, &crc) == crcErrSize && crc == 7, "zero length");
+
+    printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}

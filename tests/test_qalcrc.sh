@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# qalcrc as a user runs it: known values, every kind of input, and clear
+# failures with a non-zero exit status.
+set -u
+tool=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+passed=0 failed=0
+ok() { passed=$((passed + 1)); }
+bad() { failed=$((failed + 1)); echo "FAILED: $*"; }
+
+# expect_out NAME WANT-REGEX -- ARGS...: exit 0 and stdout matching.
+expect_out() {
+  local name=$1 want=$2; shift 3
+  local out; out=$("$tool" "$@" 2>"$tmp/err"); local rc=$?
+  if [ $rc -eq 0 ] && grep -q -E -- "$want" <<<"$out"; then ok; else bad "$name: rc=$rc out='$out' err='$(cat "$tmp/err")'"; fi
+}
+# expect_fail NAME RC ERR-REGEX -- ARGS...: the given exit status, a message on stderr, no CRC on stdout.
+expect_fail() {
+  local name=$1 want_rc=$2 want=$3; shift 4
+  local out; out=$("$tool" "$@" 2>"$tmp/err" </dev/null); local rc=$?
+  if [ $rc -eq "$want_rc" ] && grep -q -E -- "$want" "$tmp/err" && ! grep -q 0x <<<"$out"; then ok
+  else bad "$name: rc=$rc out='$out' err='$(cat "$tmp/err")'"; fi
+}
+
+printf 123456789 >"$tmp/digits"
+expect_out "string, one member" '^CRC24a 0xCDE703  "123456789"$' -- --crc24a --string 123456789
+expect_out "hex with blanks, all" '^CRC16 0x9867  CRC24a 0xCDE703  CRC24b 0x23EF52  CRC24c 0xF48279  hex:' -- --hex '31 32 33 34 35 36 37 38 39'
+expect_out "file" "^CRC24c 0xF48279  $tmp/digits\$" -- --crc24c "$tmp/digits"
+out=$(printf 123456789 | "$tool" --crc16) && [ "$out" = "CRC16 0x9867  (stdin)" ] && ok || bad "stdin: '$out'"
+# A large file (several MiB, across the folding paths) agrees with the same bytes given as hex? Too long for
+# hex; instead compare against a pipe, which takes the read path rather than the mapped one.
+head -c 3000000 /dev/urandom >"$tmp/big"
+a=$("$tool" --all "$tmp/big" | sed 's/  [^ ]*$//'); b=$("$tool" --all - <"$tmp/big" | sed 's/  [^ ]*$//')
+[ -n "$a" ] && [ "$a" = "$b" ] && ok || bad "mapped and streamed file differ: '$a' '$b'"
+"$tool" --help | grep -q 'usage:' && ok || bad "--help"
+
+expect_fail "missing file" 1 'no-such-file: No such file' -- --crc24a "$tmp/no-such-file"
+expect_fail "bad hex" 1 'not a hexadecimal digit' -- --hex 12zz
+expect_fail "odd hex" 1 'odd number' -- --hex 123
+expect_fail "empty input" 1 'empty input' -- --string ''
+: >"$tmp/empty"
+expect_fail "empty file" 1 'empty input' -- "$tmp/empty"
+expect_fail "unknown option" 2 "unknown option '--crc99'" -- --crc99
+expect_fail "missing value" 2 'needs a value' -- --hex
+# One bad input among good ones: the good ones are printed, the status is 1.
+out=$("$tool" --crc24a --string 123456789 "$tmp/no-such-file" 2>/dev/null); rc=$?
+[ $rc -eq 1 ] && grep -q CDE703 <<<"$out" && ok || bad "mixed inputs: rc=$rc '$out'"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
