@@ -1,0 +1,229 @@
+// Throughput of every CRC function of the library beside the implementations
+// a user would otherwise pick, measured in one process so that the ratios
+// compare like with like.
+//
+// Every benchmark is named "<family>/<implementation>/<size>": a family is
+// one CRC (polynomial, initial value, final xor), and every implementation in
+// it must compute exactly that CRC, which main() checks against the
+// bit-by-bit reference before anything is timed.  Sizes are in bytes, or in
+// bits for the bit-stream functions; bytes_per_second always counts bytes.
+//
+// The program links the core library's test double, like the tests do, so
+// that the library's own bitwise path can be timed with the gate shut.
+#include <benchmark/benchmark.h>
+#include <boost/crc.hpp>
+#include <isa-l/crc.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gate_double.h"
+#include "qaleh4.h"
+#include "reference.hpp"
+
+namespace {
+
+// ---- Data -----------------------------------------------------------------
+
+constexpr size_t kMaxBytes = size_t(64) << 20;
+
+// One random buffer, large enough for the biggest size and bigger than the
+// last-level cache at that size; every single-threaded benchmark reads it from
+// its start.
+const uint8_t* data() {
+    static const uint8_t* const buf = [] {
+        auto* p = static_cast<uint8_t*>(std::aligned_alloc(64, kMaxBytes));
+        qal::test::Random rnd(0x5EED);
+        for (size_t i = 0; i < kMaxBytes; i += 8) {
+            const uint64_t v = rnd.next();
+            std::memcpy(p + i, &v, 8);
+        }
+        return p;
+    }();
+    return buf;
+}
+
+const std::vector<int64_t> kByteSizes = {1,    8,    16,    17,      32,        64,         128,
+                                         129,  256,  1024,  4 << 10, 64 << 10,  1 << 20,    64 << 20};
+const std::vector<int64_t> kBitSizes = [] {
+    std::vector<int64_t> v = {24, 40, 64, 128, 1024, 8448};
+    for (int64_t b : kByteSizes) v.push_back(b * 8);
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}();
+
+// ---- Families ---------------------------------------------------------------
+
+// The CRC every implementation of a family computes, in the usual parameter
+// model: width, polynomial with its leading term, initial register, no
+// reflection, final xor.
+struct Family {
+    const char* name;
+    uint64_t poly;
+    unsigned width;
+    uint32_t init;
+    uint32_t xorout;
+};
+
+const Family kCrc16{"CRC16", 0x11023, 16, 0, 0};
+const Family kCrc24a{"CRC24a", 0x1864CFB, 24, 0, 0};
+const Family kCrc24b{"CRC24b", 0x1800063, 24, 0, 0};
+const Family kCrc24c{"CRC24c", 0x1B2B117, 24, 0, 0};
+const Family kT10dif{"T10-DIF", 0x18BB7, 16, 0, 0};
+const Family kCrc32{"CRC32", 0x104C11DB7, 32, 0xFFFFFFFF, 0xFFFFFFFF};
+// A polynomial the library has no built-in constants for (CRC-24/FLEXRAY-A).
+const Family kFlexRay{"FlexRay", 0x15D6DCB, 24, 0xFEDCBA, 0};
+
+uint32_t reference(const Family& f, const uint8_t* src, size_t n) {
+    return qal::test::reference_crc(src, n, f.poly, f.width, f.init) ^ f.xorout;
+}
+
+// ---- Implementations ----------------------------------------------------------
+
+enum class Unit { Bytes, Bits };
+
+// The CRC of the first n units of src.
+using CrcFn = uint32_t (*)(const uint8_t* src, size_t n);
+
+// One implementation: the fixture of its benchmark.  `gate` is the answer the
+// core library's double gives while it runs (0: the library's bitwise path).
+struct Impl {
+    const Family* family;
+    const char* name;
+    Unit unit;
+    CrcFn fn;
+    int32_t gate = 1;
+    bool threaded = false;  // also timed on all cores at once
+};
+
+template <CrcStatus (*F)(const uint8_t*, int32_t, uint32_t*)>
+uint32_t lib_bytes(const uint8_t* src, size_t n) {
+    uint32_t crc = 0;
+    F(src, int32_t(n), &crc);
+    return crc;
+}
+
+// The table-driven baseline: one 256-entry table, one byte per step, most
+// significant bit first (as a 3GPP stack would write it for CRC24a).
+struct TableCrc24 {
+    uint32_t t[256];
+    explicit constexpr TableCrc24(uint32_t poly) : t{} {
+        for (uint32_t b = 0; b < 256; ++b) {
+            uint32_t r = b << 16;
+            for (int k = 0; k < 8; ++k) r = (r & 0x800000) ? ((r << 1) ^ poly) & 0xFFFFFF : (r << 1) & 0xFFFFFF;
+            t[b] = r;
+        }
+    }
+    uint32_t operator()(const uint8_t* src, size_t n) const {
+        uint32_t r = 0;
+        for (size_t i = 0; i < n; ++i) r = ((r << 8) & 0xFFFFFF) ^ t[(r >> 16) ^ src[i]];
+        return r;
+    }
+};
+constexpr TableCrc24 kTable24a(0x864CFB);
+
+template <unsigned W, uint64_t P, uint32_t Init = 0>
+uint32_t boost_crc(const uint8_t* src, size_t n) {
+    boost::crc_optimal<W, P, Init, 0, false, false> c;
+    c.process_bytes(src, n);
+    return c.checksum();
+}
+
+const Impl kImpls[] = {
+    // CRC24a: the library, its bitwise path, and the table-driven peers.
+    {&kCrc24a, "qalsCRC24a_8u", Unit::Bytes, lib_bytes<qalsCRC24a_8u>, 1, true},
+    {&kCrc24a, "bitwise", Unit::Bytes, lib_bytes<qalsCRC24a_8u>, 0},
+    {&kCrc24a, "boost", Unit::Bytes, boost_crc<24, 0x864CFB>},
+    {&kCrc24a, "table", Unit::Bytes, [](const uint8_t* s, size_t n) { return kTable24a(s, n); }},
+    // The other standard members.
+    {&kCrc24b, "qalsCRC24b_8u", Unit::Bytes, lib_bytes<qalsCRC24b_8u>},
+    {&kCrc24c, "qalsCRC24c_8u", Unit::Bytes, lib_bytes<qalsCRC24c_8u>},
+    {&kCrc16, "qalsCRC16_8u", Unit::Bytes, lib_bytes<qalsCRC16_8u>},
+    // A polynomial without built-in constants.
+    {&kFlexRay, "boost", Unit::Bytes, boost_crc<24, 0x5D6DCB, 0xFEDCBA>},
+    // ISA-L: T10-DIF is 0x18BB7 with init 0; crc32_ieee is 0x104C11DB7 with
+    // the initial register and the result inverted.
+    {&kT10dif, "isal", Unit::Bytes, [](const uint8_t* s, size_t n) { return uint32_t(crc16_t10dif(0, s, n)); }, 1,
+     true},
+    {&kCrc32, "isal", Unit::Bytes, [](const uint8_t* s, size_t n) { return crc32_ieee(0, s, n); }},
+};
+
+// ---- Running ------------------------------------------------------------------
+
+size_t bytes_of(const Impl& impl, size_t n) { return impl.unit == Unit::Bits ? (n + 7) / 8 : n; }
+
+void run(benchmark::State& state, const Impl& impl) {
+    const size_t n = size_t(state.range(0));
+    const uint8_t* src = data();
+    qalDoubleSetAnswer(impl.gate);
+    for (auto _ : state) benchmark::DoNotOptimize(impl.fn(src, n));
+    qalDoubleSetAnswer(1);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes_of(impl, n)));
+}
+
+// All threads at once, each over its own 1 MiB buffer: nothing is shared but
+// the constant tables, so the throughput grows with the threads until the
+// caches or the memory run out of bandwidth.
+void run_threads(benchmark::State& state, const Impl& impl) {
+    const size_t n = size_t(1) << 20;
+    std::vector<uint8_t> own(data() + size_t(state.thread_index()) * n % kMaxBytes,
+                             data() + size_t(state.thread_index()) * n % kMaxBytes + n);
+    for (auto _ : state) benchmark::DoNotOptimize(impl.fn(own.data(), n));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n));
+}
+
+// Every implementation against the reference at lengths around the paths'
+// thresholds, so that a benchmark never times a wrong CRC.
+bool check_all() {
+    const uint8_t* src = data();
+    bool ok = true;
+    for (const Impl& impl : kImpls) {
+        qalDoubleSetAnswer(impl.gate);
+        for (size_t n : {1, 3, 16, 17, 31, 64, 129, 255, 256, 1000, 4099, 70001}) {
+            const uint32_t want = reference(*impl.family, src, n);
+            const uint32_t got = impl.fn(src, impl.unit == Unit::Bits ? n * 8 : n);
+            if (got != want) {
+                std::fprintf(stderr, "%s/%s: %zu bytes: 0x%X, expected 0x%X\n", impl.family->name, impl.name, n,
+                             got, want);
+                ok = false;
+            }
+        }
+        qalDoubleSetAnswer(1);
+    }
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (!check_all()) return 1;
+
+    for (const Impl& impl : kImpls) {
+        const std::string name = std::string(impl.family->name) + "/" + impl.name;
+        benchmark::RegisterBenchmark(name.c_str(), run, impl)
+            ->ArgsProduct({impl.unit == Unit::Bits ? kBitSizes : kByteSizes});
+    }
+
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<int> threads;
+    for (int t = 1; t < cores; t *= 2) threads.push_back(t);
+    threads.push_back(cores);
+    for (const Impl& impl : kImpls) {
+        if (!impl.threaded) continue;
+        const std::string name = std::string("threads/") + impl.family->name + "/" + impl.name;
+        auto* b = benchmark::RegisterBenchmark(name.c_str(), run_threads, impl)->Arg(1 << 20)->UseRealTime();
+        for (int t : threads) b->Threads(t);
+    }
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
