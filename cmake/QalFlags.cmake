@@ -28,5 +28,11 @@ function(qal_library_link target map)
       LINKER_LANGUAGE C
       BUILD_WITH_INSTALL_RPATH ON
       INSTALL_RPATH "$ORIGIN")
+  else()
+    qal_windows_library_link(${target} ${map})
   endif()
 endfunction()
+
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows.cmake)
+endif()
