@@ -9,9 +9,13 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
+#if defined(_WIN32)
+#  include <io.h>
+#else
+#  include <sys/mman.h>
+#  include <unistd.h>
+#endif
 
 #include "qaleh4.h"
 
@@ -85,7 +89,9 @@ public:
     Bytes(const Bytes&) = delete;
     Bytes& operator=(const Bytes&) = delete;
     ~Bytes() {
+#if !defined(_WIN32)
         if (map_ != nullptr) munmap(map_, map_len_);
+#endif
     }
     const uint8_t* data() const { return map_ != nullptr ? static_cast<const uint8_t*>(map_) : held_.data(); }
     size_t size() const { return map_ != nullptr ? map_len_ : held_.size(); }
@@ -137,14 +143,23 @@ bool read_stream(int fd, std::vector<uint8_t>& out) {
     }
 }
 
-// Loads a file in one pass: a regular file is mapped, anything else (a pipe,
-// standard input) is read into memory.  Returns an error text, or null.
+// Loads a file in one pass: a regular file is mapped (except on Windows),
+// anything else (a pipe, standard input) is read into memory.  Returns an
+// error text, or null.
 const char* load_file(const std::string& path, Bytes& bytes) {
     const bool is_stdin = path == "-";
-    const int fd = is_stdin ? 0 : open(path.c_str(), O_RDONLY);
+#if defined(_WIN32)
+    // Bytes, not text: no CR LF translation, no end of file at Ctrl-Z.
+    const int flags = O_RDONLY | O_BINARY;
+    if (is_stdin) _setmode(0, O_BINARY);
+#else
+    const int flags = O_RDONLY;
+#endif
+    const int fd = is_stdin ? 0 : open(path.c_str(), flags);
     if (fd < 0) return std::strerror(errno);
     struct stat st {};
     const char* err = nullptr;
+#if !defined(_WIN32)
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (p == MAP_FAILED) {
@@ -153,7 +168,9 @@ const char* load_file(const std::string& path, Bytes& bytes) {
             bytes.map_ = p;
             bytes.map_len_ = size_t(st.st_size);
         }
-    } else if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    } else
+#endif
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         err = "is a directory";
     } else if (!read_stream(fd, bytes.held_)) {
         err = std::strerror(errno);
