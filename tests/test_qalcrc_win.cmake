@@ -1,0 +1,38 @@
+# qalcrc.exe under wine64: a known value, and a file and standard input that
+# are read as bytes (no text-mode translation of CR LF or Ctrl-Z) and give the
+# same CRCs as the same bytes written in hex.
+#   cmake -DQALCRC=exe -DEMULATOR=runner -DWORK_DIR=dir -P test_qalcrc_win.cmake
+
+function(qalcrc out_var)
+  cmake_parse_arguments(ARG "" "INPUT" "" ${ARGN})
+  set(input)
+  if(ARG_INPUT)
+    set(input INPUT_FILE ${ARG_INPUT})
+  endif()
+  execute_process(COMMAND ${EMULATOR} ${QALCRC} ${ARG_UNPARSED_ARGUMENTS} ${input}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "qalcrc ${ARG_UNPARSED_ARGUMENTS}: exit ${rc}\n${out}${err}")
+  endif()
+  # Keep the CRC fields only: the input's name differs between the runs.
+  string(REGEX MATCHALL "CRC[0-9a-c]+ 0x[0-9A-F]+" fields "${out}")
+  set(${out_var} "${fields}" PARENT_SCOPE)
+endfunction()
+
+qalcrc(known --crc24a --string 123456789)
+if(NOT known STREQUAL "CRC24a 0xCDE703")
+  message(FATAL_ERROR "CRC24a of \"123456789\": got '${known}'")
+endif()
+
+# "1" CR LF "2" Ctrl-Z "3" LF LF CR
+file(MAKE_DIRECTORY ${WORK_DIR})
+string(ASCII 49 13 10 50 26 51 10 10 13 bytes)
+file(WRITE ${WORK_DIR}/binary.bin "${bytes}")
+qalcrc(want --all --hex "310D0A321A330A0A0D")
+qalcrc(from_file --all ${WORK_DIR}/binary.bin)
+qalcrc(from_stdin --all - INPUT ${WORK_DIR}/binary.bin)
+list(LENGTH want n)
+if(NOT n EQUAL 4 OR NOT from_file STREQUAL want OR NOT from_stdin STREQUAL want)
+  message(FATAL_ERROR "hex: '${want}'\nfile: '${from_file}'\nstdin: '${from_stdin}'")
+endif()
+message(STATUS "qalcrc.exe: ${known}; file and stdin as bytes: ${want}")
