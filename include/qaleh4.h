@@ -118,6 +118,47 @@ QAL_API CrcStatus qalsCRC24a_8u(const uint8_t* src, int32_t len, uint32_t* crc);
 QAL_API CrcStatus qalsCRC24b_8u(const uint8_t* src, int32_t len, uint32_t* crc);
 QAL_API CrcStatus qalsCRC24c_8u(const uint8_t* src, int32_t len, uint32_t* crc);
 
+/* ---- Generic CRC ------------------------------------------------------- */
+
+/* Fills *optPoly for the polynomial poly (leading term included; only its bit
+ * pattern counts), whose degree d must be 8, 16, 24 or 32.  Build a record
+ * once per polynomial and pass it to every qalsCRC_8u call with it.
+ *
+ *   optPoly null                     -> crcErrNullPtr
+ *   degree not 8, 16, 24 or 32       -> crcErrPolyDegree (0 and values with
+ *                                       bit 63 set included)
+ *   otherwise                        -> poly, mu, fold written, crcOk
+ *
+ * Writes bytes 0..91 of the record; the 4 reserved bytes and, on a failed
+ * check, the whole record keep their contents. */
+QAL_API CrcStatus qalsGenCRCOptPoly_8u(int64_t poly, CRCOptPoly* optPoly);
+
+/* CRC of len bytes at src for the polynomial poly of degree d = 8, 16, 24 or
+ * 32 (leading term included): the register starts at init mod 2^d, bytes go
+ * in most significant bit first, no reflection, no final xor.
+ *
+ *   src null                         -> crcErrNullPtr
+ *   crc null                         -> crcErrNullPtr
+ *   len below 1                      -> crcErrSize
+ *   poly built in                    -> *crc = CRC, crcOk; optPoly not read
+ *                                       (0x11021, 0x11023, 0x18BB7, 0x1864CFB,
+ *                                       0x1800063, 0x1B2B117, 0x104C11DB7)
+ *   degree not 8, 16, 24 or 32       -> crcErrPolyDegree
+ *   optPoly null                     -> *crc = CRC, crcWarnNoOptPoly (computed
+ *                                       bit by bit: correct, but slow)
+ *   optPoly->poly != poly            -> crcErrBadArg
+ *   otherwise                        -> *crc = CRC from the record, crcOk
+ *
+ * Only poly of the caller's record is checked; mu and fold are used as they
+ * stand, so pass only records made by qalsGenCRCOptPoly_8u.  Only
+ * src[0..len-1] and the record are read; *crc is written once, and only on
+ * crcOk or crcWarnNoOptPoly.  Example, CRC-16/UMTS (0x18005, init 0):
+ *   CRCOptPoly rec;
+ *   qalsGenCRCOptPoly_8u(0x18005, &rec);
+ *   qalsCRC_8u(src, len, 0x18005, &rec, 0, &crc); */
+QAL_API CrcStatus qalsCRC_8u(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* optPoly,
+                             uint32_t init, uint32_t* crc);
+
 #ifdef __cplusplus
 }
 #endif

@@ -71,6 +71,11 @@ inline v128 table_load(const uint8_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const v128*>(p));
 }
 
+// The top t (1..15, or 16) bytes of A moved to the bottom: A / x^(128-8t).
+inline v128 top_bytes(v128 a, unsigned t) {
+    return _mm_shuffle_epi8(a, table_load(kTailShuffle + 32 - t));
+}
+
 // Absorbs the last t (1..15) message bytes into the accumulator A, which
 // stands for everything before them.  `last` is the 16-byte block that ends at
 // the end of the message (already in polynomial order); its top 16 - t bytes
@@ -83,7 +88,7 @@ inline v128 table_load(const uint8_t* p) {
 // and H * x^128 is one fold with the 16-byte multiplier k16.
 inline v128 absorb_tail(v128 a, v128 last, unsigned t, v128 k16) {
     const v128 shl = _mm_shuffle_epi8(a, table_load(kTailShuffle + 16 - t));
-    const v128 h = _mm_shuffle_epi8(a, table_load(kTailShuffle + 32 - t));
+    const v128 h = top_bytes(a, t);
     const v128 tail = _mm_and_si128(last, table_load(kLowBytes + 16 - t));
     return _mm_xor_si128(_mm_xor_si128(shl, tail), fold(h, k16));
 }
@@ -95,14 +100,38 @@ inline uint64_t clmul64(uint64_t a, uint64_t b) {
     return uint64_t(_mm_cvtsi128_si64(p));
 }
 
-// The Barrett step: W (at most 64 bits) -> W mod P' (below 2^32).
+// The Barrett step: W (at most 64 bits, in the low quadword of w) -> W mod P'
+// (below 2^32), with mu_pn = multiplier(mu, P').  It stays in vector
+// registers: each move between them and the integer registers would add to
+// the latency of the call's one dependent chain.
+inline uint32_t barrett(v128 w, v128 mu_pn) {
+    const v128 q = _mm_srli_epi64(_mm_clmulepi64_si128(_mm_srli_epi64(w, 32), mu_pn, 0x00), 32);
+    return uint32_t(_mm_cvtsi128_si32(_mm_xor_si128(w, _mm_clmulepi64_si128(q, mu_pn, 0x10))));
+}
 inline uint32_t barrett(uint64_t w, uint64_t mu, uint64_t pn) {
-    const uint64_t q = clmul64(w >> 32, mu) >> 32;
-    return uint32_t(w ^ clmul64(q, pn));
+    return barrett(_mm_cvtsi64_si128(int64_t(w)), _mm_set_epi64x(int64_t(pn), int64_t(mu)));
 }
 
 inline uint64_t lo64(v128 a) { return uint64_t(_mm_cvtsi128_si64(a)); }
 inline uint64_t hi64(v128 a) { return uint64_t(_mm_extract_epi64(a, 1)); }
+
+// 128-bit A -> 64-bit W == A * x^32 (mod P'), with multipliers that carry
+// their residue in the top 32 bits: k128 = (x^96 mod P') * x^32 multiplies by
+// x^128, k96 = (x^64 mod P') * x^32 by x^96.
+//   S = hi(A) (x) k128  xor  lo(A) * x^64    == A * x^64; low 32 bits zero
+//   U = (S mod x^96)  xor  (S / x^96) (x) k96  below x^96, still == A * x^64
+//   W = U / x^32                             == A * x^32
+// The division by x^32 is exact: both multipliers have their low 32 bits
+// zero, and so has lo(A) * x^64, so every term of U has.  W is returned in
+// the low quadword, ready for the Barrett step.
+inline v128 reduce_to_64(v128 a, uint64_t k128, uint64_t k96) {
+    const v128 s = _mm_xor_si128(_mm_clmulepi64_si128(a, _mm_cvtsi64_si128(int64_t(k128)), 0x01),
+                                 _mm_slli_si128(a, 8));
+    const v128 top = _mm_srli_si128(s, 12);
+    const v128 low96 = _mm_blend_epi32(s, _mm_setzero_si128(), 0x8);
+    const v128 u = _mm_xor_si128(low96, _mm_clmulepi64_si128(top, _mm_cvtsi64_si128(int64_t(k96)), 0x00));
+    return _mm_srli_si128(u, 4);
+}
 
 }  // namespace qal::clmul
 

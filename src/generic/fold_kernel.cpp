@@ -1,0 +1,196 @@
+// The eight-lane folding kernel of the generic CRC, one body for two sources
+// of constants: a CRCOptPoly record read at run time (ownCRCFoldRecord) and
+// the constants of 0x18BB7 fixed at build time (ownCRCFold18BB7).
+//
+// The algebra.  Everything runs modulo P' = P * x^(32-d), where the CRC
+// appears moved up by 32-d bits; I' = I * x^(32-d) is the initial value moved
+// the same way, to the top of a 32-bit word.  After p message bytes have been
+// absorbed the 128-bit accumulator A satisfies
+//     A == M_p(x) + I' * x^(8p-32)  (mod P'),
+// M_p being the polynomial of those bytes.  It starts as the first block with
+// I' xored onto its top 32 bits (p = 16), and absorbing the next block B is
+//     A' = Fold(A, 1) xor B,   Fold(A, m) == A * x^(128m)  (mod P'),
+// where Fold multiplies lo(A) and hi(A) by the pair of constants for m (see
+// generic/records.hpp).  Eight lanes, each holding every eighth block, move
+// 128 bytes per step with m = 8 and keep eight independent multiply chains in
+// flight; merging them carries lane j forward by the 7-j blocks that follow
+// it.  At the end A * x^32 mod P' = (I' * x^(8n) + M(x) * x^32) mod P' is the
+// CRC moved up by 32-d bits: the final reduction takes A to 64 bits, the
+// Barrett step to 32, and one shift brings the CRC down.
+//
+// Memory.  Every load is a whole block inside src[0..n-1] (offsets p with
+// p + 16 <= n, and the block ending at n for the tail), or comes from a zeroed
+// stack buffer into which inputs under 16 bytes are copied.
+#include <cstddef>
+#include <cstring>
+
+#include "frame/clmul.hpp"
+#include "generic/kernels.hpp"
+#include "generic/records.hpp"
+
+namespace qal::generic {
+namespace {
+
+using namespace clmul;
+
+// Constants read from a record at run time: poly, mu and fold[0..16], each
+// fold entry entering a product as fold[i] * x^32.
+class RecordConstants {
+public:
+    explicit RecordConstants(const CRCOptPoly* rec) : rec_(rec) {}
+    uint64_t k(int i) const { return uint64_t(rec_->fold[i]) << 32; }
+    uint64_t mu() const { return rec_->mu; }
+    uint64_t pn(uint32_t d) const { return uint64_t(rec_->poly) << (32 - d); }
+
+private:
+    const CRCOptPoly* rec_;
+};
+
+// Built-in record 2's values as compile-time constants: no record is read,
+// and P' is fixed rather than formed from d.
+struct Constants18BB7 {
+    static constexpr const CRCOptPoly& rec = kBuiltinRecords[kRecord18BB7];
+    static constexpr uint64_t k(int i) { return uint64_t(rec.fold[i]) << 32; }
+    static constexpr uint64_t mu() { return rec.mu; }
+    static constexpr uint64_t pn(uint32_t) { return 0x18BB70000; }
+};
+static_assert(Constants18BB7::rec.poly == 0x18BB7 && Constants18BB7::pn(16) == gf2::normalise(0x18BB7, 16));
+constexpr bool constants_18bb7_match() {
+    constexpr uint32_t fold[17] = {
+        0x13680000, 0x2D560000, 0x06DF0000, 0x6EE30000, 0xE7B50000, 0xAD180000,
+        0xA4970000, 0x044C0000, 0xE6580000, 0xF7F90000, 0x80A60000, 0x1E160000,
+        0x713C0000, 0xCEAE0000, 0xBFD60000, 0x9D9D0000, 0x7CF50000,
+    };
+    for (int i = 0; i < 17; ++i) {
+        if (Constants18BB7::k(i) != uint64_t(fold[i]) << 32) return false;
+    }
+    return Constants18BB7::mu() == 0x1F65A57F8;
+}
+static_assert(constants_18bb7_match());
+
+// Fold(A, m): A carried 16m bytes along the message.
+template <class K>
+inline v128 multiplier_for(const K& k, int m) {
+    return multiplier(k.k(2 * m - 1), k.k(2 * m));
+}
+
+inline v128 fold_in(v128 a, v128 k, const uint8_t* p, v128 rev) {
+    return _mm_xor_si128(fold(a, k), load_block(p, rev));
+}
+
+// n >= 256: eight lanes over the first 128 * floor(n/128) bytes, merged into
+// one accumulator.  `first` is the block at 0 with I' already on its top.
+template <class K>
+inline v128 eight_lanes(const uint8_t* src, size_t n, v128 first, const K& k, v128 rev) {
+    const v128 k8 = multiplier_for(k, 8);
+    v128 l0 = first;
+    v128 l1 = load_block(src + 16, rev);
+    v128 l2 = load_block(src + 32, rev);
+    v128 l3 = load_block(src + 48, rev);
+    v128 l4 = load_block(src + 64, rev);
+    v128 l5 = load_block(src + 80, rev);
+    v128 l6 = load_block(src + 96, rev);
+    v128 l7 = load_block(src + 112, rev);
+    const size_t end = n & ~size_t(127);
+    for (const uint8_t* p = src + 128; p != src + end; p += 128) {
+        l0 = fold_in(l0, k8, p, rev);
+        l1 = fold_in(l1, k8, p + 16, rev);
+        l2 = fold_in(l2, k8, p + 32, rev);
+        l3 = fold_in(l3, k8, p + 48, rev);
+        l4 = fold_in(l4, k8, p + 64, rev);
+        l5 = fold_in(l5, k8, p + 80, rev);
+        l6 = fold_in(l6, k8, p + 96, rev);
+        l7 = fold_in(l7, k8, p + 112, rev);
+    }
+    // Lane j stands for blocks that 7 - j newer blocks follow: independent
+    // folds, xored together.
+    const v128 a = _mm_xor_si128(_mm_xor_si128(l7, fold(l6, multiplier_for(k, 1))),
+                                 _mm_xor_si128(fold(l5, multiplier_for(k, 2)), fold(l4, multiplier_for(k, 3))));
+    const v128 b = _mm_xor_si128(_mm_xor_si128(fold(l3, multiplier_for(k, 4)), fold(l2, multiplier_for(k, 5))),
+                                 _mm_xor_si128(fold(l1, multiplier_for(k, 6)), fold(l0, multiplier_for(k, 7))));
+    return _mm_xor_si128(a, b);
+}
+
+// The last t (0..15) bytes, taken from the block that ends at the end of the
+// input (n >= 16): its first 16 - t bytes were absorbed already and are
+// dropped, and no byte past the end is read.
+inline v128 tail(v128 a, const uint8_t* src, size_t t, size_t n, v128 k1, v128 rev) {
+    if (t == 0) return a;
+    return absorb_tail(a, load_block(src + n - 16, rev), unsigned(t), k1);
+}
+
+// The whole blocks after p, one lane, then the t = n - p < 16 bytes left.
+inline v128 finish_blocks(v128 a, const uint8_t* src, size_t p, size_t n, v128 k1, v128 rev) {
+    for (; n - p >= 128; p += 128) {
+        a = fold_in(a, k1, src + p, rev);
+        a = fold_in(a, k1, src + p + 16, rev);
+        a = fold_in(a, k1, src + p + 32, rev);
+        a = fold_in(a, k1, src + p + 48, rev);
+        a = fold_in(a, k1, src + p + 64, rev);
+        a = fold_in(a, k1, src + p + 80, rev);
+        a = fold_in(a, k1, src + p + 96, rev);
+        a = fold_in(a, k1, src + p + 112, rev);
+    }
+    for (; n - p >= 16; p += 16) a = fold_in(a, k1, src + p, rev);
+    return tail(a, src, n - p, n, k1, rev);
+}
+
+template <class K>
+inline void fold_crc(const uint8_t* src, uint32_t init, int32_t len, uint32_t d, const K& k, uint32_t* crc) {
+    const size_t n = size_t(len);
+    const unsigned up = (32 - d) & 31;  // 0 for d = 32
+    const uint32_t ip = init << up;     // I': bits of init at and above d fall out
+    const v128 rev = reverse_mask();
+    const v128 iv = _mm_set_epi32(int(ip), 0, 0, 0);  // I' * x^96
+    const v128 k1 = multiplier_for(k, 1);
+
+    v128 a;
+    if (n >= 256) {
+        a = eight_lanes(src, n, _mm_xor_si128(load_block(src, rev), iv), k, rev);
+        a = finish_blocks(a, src, n & ~size_t(127), n, k1, rev);
+    } else if (n >= 32) {
+        a = finish_blocks(_mm_xor_si128(load_block(src, rev), iv), src, 16, n, k1, rev);
+    } else if (n == 0) {
+        *crc = ip >> up;
+        return;
+    } else if (n == 16) {
+        a = _mm_xor_si128(load_block(src, rev), iv);
+    } else if (n > 16) {
+        a = tail(_mm_xor_si128(load_block(src, rev), iv), src, n - 16, n, k1, rev);
+    } else {
+        // 1..15 bytes: copied to the front of a zeroed block, in pieces that
+        // never read outside the input.  The block is then M * x^(128-8n),
+        // and with I' on its top, (M + I' * x^(8n-32)) * x^(128-8n).
+        alignas(16) uint8_t buf[16] = {};
+        size_t o = 0;
+        if (n & 8) { std::memcpy(buf + o, src + o, 8); o += 8; }
+        if (n & 4) { std::memcpy(buf + o, src + o, 4); o += 4; }
+        if (n & 2) { std::memcpy(buf + o, src + o, 2); o += 2; }
+        if (n & 1) buf[o] = src[o];
+        const v128 first = _mm_xor_si128(load_block(buf, rev), iv);
+        if (n < 4) {
+            // M * x^32 + I' * x^(8n) fits 64 bits: it is the top half moved
+            // down by 32 - 8n bits, and needs no reduction before Barrett.
+            const v128 w = _mm_srl_epi64(_mm_unpackhi_epi64(first, first), _mm_cvtsi32_si128(int(32 - 8 * n)));
+            *crc = barrett(w, multiplier(k.mu(), k.pn(d))) >> up;
+            return;
+        }
+        a = top_bytes(first, unsigned(n));  // M + I' * x^(8n-32)
+    }
+    *crc = barrett(reduce_to_64(a, k.k(1), k.k(0)), multiplier(k.mu(), k.pn(d))) >> up;
+}
+
+}  // namespace
+}  // namespace qal::generic
+
+using namespace qal::generic;
+
+void ownCRCFoldRecord(const uint8_t* src, uint32_t init, int32_t len, uint32_t d, const CRCOptPoly* rec,
+                      uint32_t* crc) {
+    fold_crc(src, init, len, d, RecordConstants(rec), crc);
+}
+
+void ownCRCFold18BB7(const uint8_t* src, uint32_t init, int32_t len, uint32_t d, const CRCOptPoly*,
+                     uint32_t* crc) {
+    fold_crc(src, init, len, d, Constants18BB7{}, crc);
+}
