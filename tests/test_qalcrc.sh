@@ -47,5 +47,18 @@ expect_fail "missing value" 2 'needs a value' -- --hex
 out=$("$tool" --crc24a --string 123456789 "$tmp/no-such-file" 2>/dev/null); rc=$?
 [ $rc -eq 1 ] && grep -q CDE703 <<<"$out" && ok || bad "mixed inputs: rc=$rc '$out'"
 
+# Generic CRC: a built-in polynomial, a generated record and the bitwise
+# kernel give the catalogue's values; both ways agree on a large file.
+expect_out "generic built-in" '^CRC-0x104C11DB7 0x0376E6E7  "123456789"$' -- --poly 0x104C11DB7 --init 0xFFFFFFFF --string 123456789
+expect_out "generic record" '^CRC-0x107 0xF4  ' -- --poly 0x107 --string 123456789
+expect_out "generic no record" '^CRC-0x18005 0xFEE8  ' -- --poly 0x18005 --no-record --hex 313233343536373839
+expect_out "generic beside a member" '^CRC24a 0xCDE703  CRC-0x11021 0x29B1  ' -- --crc24a --poly 0x11021 --init 0xFFFF --string 123456789
+expect_out "list" '0x18BB7 +degree 16 +check 0xD0DB ' -- --list
+a=$("$tool" --poly 0x1000000AF --init 0x12345678 "$tmp/big"); b=$("$tool" --poly 0x1000000AF --init 0x12345678 --no-record "$tmp/big")
+[ -n "$a" ] && [ "$a" = "$b" ] && ok || bad "record and bitwise differ: '$a' '$b'"
+expect_fail "generic bad degree" 2 'degree is not 8, 16, 24 or 32' -- --poly 0x180F --string 1
+expect_fail "generic bad number" 2 "not a number" -- --poly 0x1g
+expect_fail "init without poly" 2 '--init needs --poly' -- --init 1 --string 1
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

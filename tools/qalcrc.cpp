@@ -1,6 +1,7 @@
 // qalcrc: CRCs of files, hex strings and text from the command line, computed
 // by the qaleh4 library.
 #include <cerrno>
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,13 @@ void usage(FILE* out) {
         "  --crc24c    CRC24c, polynomial 0x1B2B117\n"
         "  --all       all four\n"
         "\n"
+        "Generic CRC (any polynomial of degree 8, 16, 24 or 32; members then default\n"
+        "to none):\n"
+        "  --poly P    the polynomial with its leading term, e.g. 0x104C11DB7\n"
+        "  --init I    the initial register value (default 0; its low d bits count)\n"
+        "  --no-record compute bit by bit instead of from a record built once\n"
+        "  --list      the polynomials the library has built in, with check values\n"
+        "\n"
         "Inputs (in the order given; none means standard input):\n"
         "  FILE        the bytes of a file\n"
         "  -           standard input\n"
@@ -63,10 +71,11 @@ void usage(FILE* out) {
         "  %s --crc24a --string 123456789        CRC24a 0xCDE703  \"123456789\"\n"
         "  %s --all --hex '31 32 33 34 35 36 37 38 39'\n"
         "  %s --crc24c big.bin\n"
+        "  %s --poly 0x104C11DB7 --init 0xFFFFFFFF --string 123456789\n"
         "\n"
         "Exit status: 0 when every input was read and its CRC printed, 1 when an\n"
         "input could not be used, 2 for a usage error.\n",
-        g_prog, g_prog, g_prog, g_prog);
+        g_prog, g_prog, g_prog, g_prog, g_prog);
 }
 
 [[noreturn]] void usage_error(const char* fmt, const char* arg) {
@@ -226,12 +235,142 @@ bool load_input(const Input& in, Bytes& bytes) {
     return true;
 }
 
+// ---- Generic CRC: --poly, --init, --no-record, --list -----------------------
+
+struct Generic {
+    bool on = false;          // --poly given
+    uint64_t poly = 0;
+    uint32_t init = 0;
+    bool init_given = false;
+    bool use_record = true;   // off with --no-record: the bitwise kernel
+    CRCOptPoly record{};
+    int digits = 0;           // hex digits of the CRC
+};
+
+// The polynomials the library serves with built-in constants.
+struct Builtin {
+    uint64_t poly;
+    const char* note;
+};
+const Builtin kBuiltins[] = {
+    {0x11023, "CRC16 (--crc16)"},
+    {0x11021, "CRC-16/XMODEM; init 0xFFFF: CRC-16/IBM-3740"},
+    {0x18BB7, "CRC-16/T10-DIF"},
+    {0x1864CFB, "CRC24a (--crc24a), CRC-24/LTE-A"},
+    {0x1800063, "CRC24b (--crc24b), CRC-24/LTE-B"},
+    {0x1B2B117, "CRC24c (--crc24c)"},
+    {0x104C11DB7, "init 0xFFFFFFFF: CRC-32/MPEG-2"},
+};
+
+// A number in hex (0x...) or decimal, at most `max`.
+uint64_t parse_number(const char* option, const std::string& text, uint64_t max) {
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    uint64_t v = 0;
+    bool ok = !digits.empty();
+    for (char c : digits) {
+        const int d = hex ? hex_value(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+        const uint64_t base = hex ? 16 : 10;
+        if (d < 0 || v > (max - uint64_t(d)) / base) {
+            ok = false;
+            break;
+        }
+        v = v * base + uint64_t(d);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "%s: %s '%s': not a number up to 0x%" PRIX64 "\n", g_prog, option, text.c_str(),
+                     max);
+        std::fprintf(stderr, "Try '%s --help'.\n", g_prog);
+        std::exit(2);
+    }
+    return v;
+}
+
+int list_builtins() {
+    static const uint8_t digits[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    std::printf("Built-in polynomials of the generic CRC (--poly; no record needed)\n"
+                "with the CRC of \"123456789\" from init 0:\n");
+    for (const Builtin& b : kBuiltins) {
+        uint32_t crc = 0;
+        const CrcStatus s = qalsCRC_8u(digits, 9, int64_t(b.poly), nullptr, 0, &crc);
+        if (s != crcOk) {
+            std::fprintf(stderr, "%s: 0x%" PRIX64 ": %s\n", g_prog, b.poly, status_text(s));
+            return 1;
+        }
+        const int d = 63 - __builtin_clzll(b.poly);
+        char poly[24], check[16];
+        std::snprintf(poly, sizeof poly, "0x%" PRIX64, b.poly);
+        std::snprintf(check, sizeof check, "0x%0*X", d / 4, crc);
+        std::printf("  %-12s degree %2d  check %-10s  %s\n", poly, d, check, b.note);
+    }
+    return 0;
+}
+
+// Takes the generic-CRC option at argv[i] (and its value); false when argv[i]
+// is none of them.
+bool parse_generic_option(int& i, int argc, char** argv, Generic& g) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+        if (i + 1 >= argc) usage_error("%s needs a value", arg.c_str());
+        return argv[++i];
+    };
+    if (arg == "--list") std::exit(list_builtins());
+    if (arg == "--poly") {
+        g.on = true;
+        g.poly = parse_number("--poly", value(), UINT64_MAX);
+    } else if (arg == "--init") {
+        g.init_given = true;
+        g.init = uint32_t(parse_number("--init", value(), UINT32_MAX));
+    } else if (arg == "--no-record") {
+        g.use_record = false;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// After the options: builds the record once (which also checks the degree).
+void prepare_generic(Generic& g) {
+    if (!g.on) {
+        if (g.init_given) usage_error("%s needs --poly", "--init");
+        if (!g.use_record) usage_error("%s needs --poly", "--no-record");
+        return;
+    }
+    const CrcStatus s = qalsGenCRCOptPoly_8u(int64_t(g.poly), &g.record);
+    if (s != crcOk) {
+        char poly[24];
+        std::snprintf(poly, sizeof poly, "0x%" PRIX64, g.poly);
+        std::fprintf(stderr, "%s: --poly %s: %s\n", g_prog, poly, status_text(s));
+        std::exit(2);
+    }
+    g.digits = (63 - __builtin_clzll(g.poly)) / 4;
+}
+
+// The generic CRC of one input as an output field; false (with a message)
+// when the library refuses it.
+bool generic_field(const Generic& g, const Bytes& bytes, const Input& in, std::string& line) {
+    uint32_t crc = 0;
+    const CrcStatus s = qalsCRC_8u(bytes.data(), int32_t(bytes.size()), int64_t(g.poly),
+                                   g.use_record ? &g.record : nullptr, g.init, &crc);
+    char label[32];
+    std::snprintf(label, sizeof label, "CRC-0x%" PRIX64, g.poly);
+    if (s != crcOk && s != crcWarnNoOptPoly) {  // the warning still delivers the CRC
+        std::fprintf(stderr, "%s: %s: %s: %s\n", g_prog, display_name(in).c_str(), label, status_text(s));
+        return false;
+    }
+    char field[64];
+    std::snprintf(field, sizeof field, "%s 0x%0*X  ", label, g.digits, crc);
+    line += field;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bool chosen[kMemberCount] = {};
     bool any_member = false;
     std::vector<Input> inputs;
+    Generic generic;
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -256,6 +395,7 @@ int main(int argc, char** argv) {
             inputs.push_back({Input::Text, value("--string")});
             continue;
         }
+        if (parse_generic_option(i, argc, argv, generic)) continue;
         if (arg == "--") {
             for (++i; i < argc; ++i) inputs.push_back({Input::File, argv[i]});
             break;
@@ -273,7 +413,8 @@ int main(int argc, char** argv) {
         if (arg.size() > 1 && arg[0] == '-') usage_error("unknown option '%s'", arg.c_str());
         inputs.push_back({Input::File, arg});
     }
-    if (!any_member) {
+    prepare_generic(generic);
+    if (!any_member && !generic.on) {
         for (bool& c : chosen) c = true;
     }
     if (inputs.empty()) inputs.push_back({Input::File, "-"});
@@ -300,6 +441,7 @@ int main(int argc, char** argv) {
             std::snprintf(field, sizeof field, "%s 0x%0*X  ", kMembers[m].label, kMembers[m].digits, crc);
             line += field;
         }
+        if (generic.on && !generic_field(generic, bytes, in, line)) rc = 1;
         std::printf("%s%s\n", line.c_str(), display_name(in).c_str());
     }
     return rc;
