@@ -2,6 +2,21 @@
 
 add_compile_options(-Wall -Wextra)
 
+# Sanitizer builds (presets asan, tsan and fuzz): every target, the libraries
+# included, is instrumented with the sanitizers listed here, in the form of
+# -fsanitize= (e.g. "address,undefined" or "thread").  The first report ends
+# the program: a sanitizer build that goes on after an error proves nothing.
+set(QALEH4_SANITIZE "" CACHE STRING "Sanitizers for every target, as a -fsanitize= list; empty for none")
+if(QALEH4_SANITIZE)
+  add_compile_options(-fsanitize=${QALEH4_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=${QALEH4_SANITIZE})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC's flow analysis sees the instrumentation and warns about library
+    # headers (std::function inside std::regex) that are fine without it.
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
+endif()
+
 # Code that goes into the two libraries: freestanding in spirit (no
 # exceptions, RTTI, guarded statics or C++ runtime), symbols hidden unless the
 # export macro says otherwise.
@@ -19,10 +34,21 @@ set(QAL_ISA_FLAGS -mavx2 -mbmi2 -mlzcnt -mpclmul)
 # an unresolved helper) fails the build instead of surfacing at load time, and
 # without the start files, whose only job in a shared library is running
 # constructors, which this code has none of.
+#
+# Sanitizer builds keep both with GCC: it links its sanitizer runtimes into
+# each instrumented library, and the instrumentation's own constructors sit in
+# .init_array, which the loader runs without the start files.  Clang instead
+# leaves the runtime (and libFuzzer's coverage callbacks) to the executable, so
+# an instrumented library has undefined references by design; there, and only
+# there, -z defs goes.
 function(qal_library_link target map)
   if(NOT WIN32)
+    set(defs -Wl,-z,defs)
+    if(QALEH4_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      set(defs)
+    endif()
     target_link_options(${target} PRIVATE
-      -nostartfiles -Wl,-z,defs -Wl,--enable-new-dtags -Wl,--version-script=${map})
+      -nostartfiles ${defs} -Wl,--enable-new-dtags -Wl,--version-script=${map})
     set_target_properties(${target} PROPERTIES
       LINK_DEPENDS ${map}
       LINKER_LANGUAGE C
