@@ -118,6 +118,56 @@ QAL_API CrcStatus qalsCRC24a_8u(const uint8_t* src, int32_t len, uint32_t* crc);
 QAL_API CrcStatus qalsCRC24b_8u(const uint8_t* src, int32_t len, uint32_t* crc);
 QAL_API CrcStatus qalsCRC24c_8u(const uint8_t* src, int32_t len, uint32_t* crc);
 
+/* ---- Standard CRCs over bit strings ------------------------------------ */
+
+/* The same four CRCs over a bit string, written as a bit field into dst.
+ * A bit position p means bit p % 8 (bit 0 = least significant) of byte p / 8.
+ *
+ *   src  null                              -> crcErrNullPtr
+ *   dst  null                              -> crcErrNullPtr
+ *   bitLen below 1                         -> crcErrSize
+ *   srcBitOffset or dstBitOffset negative  -> crcErrBitOffset
+ *   otherwise                              -> field written, crcOk
+ * On a failed check nothing is read or written.
+ *
+ * Message: the n = ceil(bitLen / 8) bytes src[0..n-1], with the
+ * srcBitOffset lowest bits of src[0] cleared and, when r = bitLen % 8 is not
+ * 0, the bits r..7 of src[n-1] cleared; so the data are the bit positions
+ * srcBitOffset..bitLen-1 (bitLen counts from bit 0 of src[0]).  The CRC runs
+ * over all 8n bits of that message, cleared bits as zeros, each byte from
+ * bit 7 down to bit 0; with srcBitOffset 0 and bitLen a multiple of 8 it is
+ * the CRC of the byte functions above.  Only src[0..n-1] is read, and the
+ * source is never written.
+ *
+ * Field, with k = 2 (CRC16) or 3 (CRC24a/b/c): bit j of the CRC goes to bit
+ * position dstBitOffset + j of dst.
+ *   dstBitOffset 0:    dst[0..k-1] are replaced by the CRC, least
+ *                      significant byte first; dst[k] is not touched.
+ *   dstBitOffset 1..8: dst[1..k-1] are replaced; the CRC bits that fall into
+ *                      dst[0] and dst[k] are ORed into them, so the bits of
+ *                      dst[0] below the offset and of dst[k] above the field
+ *                      keep their values, and field bits there must be 0
+ *                      beforehand to come out right.
+ * The whole source is read and the CRC computed before dst is touched; each
+ * destination byte is written once.  Calls whose fields share a byte must not
+ * run at the same time.
+ *
+ * Offsets of 8 or more: the pointers are not advanced; the mask and the
+ * placement use 32-bit shifts whose count is the offset modulo 32.  A
+ * srcBitOffset of 8..31 clears all of src[0], 32..39 act as 0..7, and so on.
+ * A dstBitOffset of 9..31 keeps the layout above (dst[0] and dst[k] ORed,
+ * the middle replaced) and loses the CRC bits that would land beyond dst[k];
+ * 32 and more wrap the same way (32 places the CRC as 0 does, but with dst[0]
+ * and dst[k] ORed).  Use offsets 0..7. */
+QAL_API CrcStatus qalsCRC16_1u(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst, int32_t dstBitOffset,
+                               int32_t bitLen);
+QAL_API CrcStatus qalsCRC24a_1u(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst, int32_t dstBitOffset,
+                                int32_t bitLen);
+QAL_API CrcStatus qalsCRC24b_1u(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst, int32_t dstBitOffset,
+                                int32_t bitLen);
+QAL_API CrcStatus qalsCRC24c_1u(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst, int32_t dstBitOffset,
+                                int32_t bitLen);
+
 /* ---- Generic CRC ------------------------------------------------------- */
 
 /* Fills *optPoly for the polynomial poly (leading term included; only its bit

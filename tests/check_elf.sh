@@ -7,7 +7,7 @@ lib=$1 core=$2
 fail=0
 check() { if ! eval "$2"; then echo "FAILED: $1"; fail=1; else echo "ok: $1"; fi; }
 
-expected="qaleGetLibVersion qalsCRC16_8u qalsCRC24a_8u qalsCRC24b_8u qalsCRC24c_8u qalsCRC_8u qalsGenCRCOptPoly_8u"
+expected="qaleGetLibVersion qalsCRC16_8u qalsCRC24a_8u qalsCRC24b_8u qalsCRC24c_8u qalsCRC16_1u qalsCRC24a_1u qalsCRC24b_1u qalsCRC24c_1u qalsCRC_8u qalsGenCRCOptPoly_8u"
 exports() { readelf -W --dyn-syms "$1" | awk 'NR > 3 && $7 != "UND" && $5 != "LOCAL" {print $8}' | sed 's/@.*//' | sort | tr '\n' ' ' | sed 's/ $//'; }
 want=$(tr ' ' '\n' <<<"$expected" | sort | tr '\n' ' ' | sed 's/ $//')
 

@@ -58,6 +58,95 @@ inline uint32_t reduce(clmul::v128 a) {
     return barrett(w, M.mu, M.pn) >> (32 - M.width);
 }
 
+// Big-endian loads of 2, 4 and 8 bytes: the first byte lands in the top bits,
+// which is the polynomial order of the message.  Each reads exactly its bytes.
+inline uint64_t load_be64(const uint8_t* p) {
+    uint64_t v;
+    __builtin_memcpy(&v, p, 8);
+    return __builtin_bswap64(v);
+}
+inline uint32_t load_be32(const uint8_t* p) {
+    uint32_t v;
+    __builtin_memcpy(&v, p, 4);
+    return __builtin_bswap32(v);
+}
+inline uint32_t load_be16(const uint8_t* p) {
+    uint16_t v;
+    __builtin_memcpy(&v, p, 2);
+    return __builtin_bswap16(v);
+}
+
+// The N-byte message at src (1 <= N <= 16) as one polynomial, aligned to the
+// bottom of a 128-bit value: src[0] in bits 8N-1..8N-8, src[N-1] in bits
+// 7..0, everything above zero.  Its first byte is ANDed with m_first and its
+// last with m_last, in the registers that hold them after loading.
+//
+// Every load lies inside src[0..N-1]: a length that is not a single load is
+// put together from two loads of the next smaller power of two, one from the
+// start and one ending at the last byte.  Where the two overlap they hold the
+// same bytes at the same polynomial positions, so an OR joins them (below 8
+// bytes); from 9 to 15 bytes the first load is shifted down to drop the
+// overlap instead, because the two halves go to different quadwords.
+template <unsigned N>
+inline clmul::v128 gather(const uint8_t* src, uint8_t m_first, uint8_t m_last) {
+    static_assert(N >= 1 && N <= 16);
+    // The bits each mask clears, as 64-bit values ready to be moved into place.
+    const uint64_t drop_first = uint8_t(~m_first);
+    const uint64_t drop_last = uint8_t(~m_last);
+    if constexpr (N == 16) {
+        const clmul::v128 keep = _mm_set_epi64x(int64_t(~(drop_first << 56)), int64_t(~drop_last));
+        return _mm_and_si128(clmul::load_block(src, clmul::reverse_mask()), keep);
+    } else if constexpr (N > 8) {
+        const uint64_t head = load_be64(src) & ~(drop_first << 56);  // src[0..7], src[0] on top
+        const uint64_t lo = load_be64(src + N - 8) & ~drop_last;     // src[N-8..N-1]
+        return _mm_set_epi64x(int64_t(head >> (8 * (16 - N))), int64_t(lo));  // keeps src[0..N-9]
+    } else {
+        uint64_t x;
+        if constexpr (N == 8) {
+            x = load_be64(src);
+        } else if constexpr (N > 4) {
+            x = uint64_t(load_be32(src)) << (8 * (N - 4)) | load_be32(src + N - 4);
+        } else if constexpr (N == 4) {
+            x = load_be32(src);
+        } else if constexpr (N == 3) {
+            x = load_be16(src) << 8 | load_be16(src + 1);
+        } else if constexpr (N == 2) {
+            x = load_be16(src);
+        } else {
+            x = src[0];
+        }
+        // For N = 1 both masks fall on the same byte.
+        x &= ~(drop_first << (8 * (N - 1))) & ~drop_last;
+        return _mm_cvtsi64_si128(int64_t(x));
+    }
+}
+
+// Short path over 1 <= n <= 16 bytes: the gathered message is the polynomial
+// itself, already below x^128, so no fold is needed before the reduction.
+template <const Member& M>
+inline uint32_t short_crc(const uint8_t* src, size_t n, uint8_t m_first, uint8_t m_last) {
+    clmul::v128 a;
+    switch (n) {
+        case 1: a = gather<1>(src, m_first, m_last); break;
+        case 2: a = gather<2>(src, m_first, m_last); break;
+        case 3: a = gather<3>(src, m_first, m_last); break;
+        case 4: a = gather<4>(src, m_first, m_last); break;
+        case 5: a = gather<5>(src, m_first, m_last); break;
+        case 6: a = gather<6>(src, m_first, m_last); break;
+        case 7: a = gather<7>(src, m_first, m_last); break;
+        case 8: a = gather<8>(src, m_first, m_last); break;
+        case 9: a = gather<9>(src, m_first, m_last); break;
+        case 10: a = gather<10>(src, m_first, m_last); break;
+        case 11: a = gather<11>(src, m_first, m_last); break;
+        case 12: a = gather<12>(src, m_first, m_last); break;
+        case 13: a = gather<13>(src, m_first, m_last); break;
+        case 14: a = gather<14>(src, m_first, m_last); break;
+        case 15: a = gather<15>(src, m_first, m_last); break;
+        default: a = gather<16>(src, m_first, m_last); break;
+    }
+    return reduce<M>(a);
+}
+
 // All-ones AND mask: the byte-stream functions mask nothing.
 inline clmul::v128 no_mask() { return _mm_set1_epi32(-1); }
 

@@ -1,0 +1,102 @@
+// The bit-stream standard CRCs.
+//
+// The message is the first n = ceil(bitLen / 8) source bytes with the bits of
+// the first byte below the source offset cleared, and the bits of the last
+// byte at and above bitLen mod 8 cleared.  Only those two bytes differ from
+// the source, so nothing is copied: every path applies the two masks to the
+// registers that hold them after loading, and the source is only read.
+//
+// Paths: with the gate open, 1 to 16 bytes go through the short path (one
+// gathered 128-bit value, reduction and Barrett step) and 17 bytes and more
+// through the folding engine of the byte-stream functions; with the gate shut,
+// the bitwise routine.  The gate is asked once per call, and once more when it
+// answered zero for a message of 17 bytes or more, where the byte-stream
+// dispatch asks it again.
+//
+// The CRC is then written as a bit field: bit j of c at bit position
+// dstBitOffset + j of dst.  With offset 0 the k = w / 8 bytes are replaced;
+// otherwise the edge bytes dst[0] and dst[k] are ORed and the bytes between
+// replaced.  Shift counts are taken modulo 32, as a 32-bit shift does.
+#include <cstring>
+
+#include "qaleh4.h"
+
+#include "frame/gate.hpp"
+#include "standard/engine.hpp"
+
+namespace qal::standard {
+namespace {
+
+// Writes the w-bit CRC c into the field at dst (K = w / 8 bytes).  The bytes
+// are composed in one little-endian word (this is an x86-64 library) so that
+// each destination byte is written exactly once; with a non-zero offset only
+// dst[0] and dst[K] are read, for the OR.
+template <unsigned K>
+inline void place(uint8_t* dst, int32_t dst_bit_offset, uint32_t c) {
+    static_assert(K == 2 || K == 3);
+    if (dst_bit_offset == 0) {
+        std::memcpy(dst, &c, K);
+        return;
+    }
+    // Bits shifted beyond bit 31 of v are lost, and for K = 2 so is byte 3 of
+    // v; from offsets 0 to 8 neither holds a bit of c.
+    const uint32_t v = c << (uint32_t(dst_bit_offset) % 32);
+    const uint32_t word = v | uint32_t(dst[0]) | uint32_t(dst[K]) << (8 * K);
+    std::memcpy(dst, &word, K + 1);
+}
+
+template <const Member& M>
+CrcStatus bit_crc(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst, int32_t dst_bit_offset,
+                  int32_t bit_len) {
+    if (src == nullptr || dst == nullptr) return crcErrNullPtr;
+    if (bit_len < 1) return crcErrSize;
+    if (src_bit_offset < 0 || dst_bit_offset < 0) return crcErrBitOffset;
+
+    const size_t n = (size_t(bit_len) + 7) / 8;
+    const unsigned r = unsigned(bit_len) % 8;
+    const uint8_t m_first = uint8_t(0xFFFFFFFFu << (uint32_t(src_bit_offset) % 32));
+    const uint8_t m_last = uint8_t(0xFFu >> ((8 - r) % 8));  // r low bits, or all when r is 0
+
+    uint32_t c;
+    const bool open = clmul_allowed();
+    if (n <= 16) {
+        c = open ? short_crc<M>(src, n, m_first, m_last) : bitwise<M>(src, n, m_first, m_last);
+    } else if (open || clmul_allowed()) {
+        // The first block read holds M[0] in its top byte, and the block that
+        // ends at byte n-1 holds M[n-1] in its bottom byte; n >= 17 keeps the
+        // two blocks apart.
+        const clmul::v128 first = _mm_set_epi64x(int64_t(~(uint64_t(uint8_t(~m_first)) << 56)), -1);
+        const clmul::v128 last = _mm_set_epi64x(-1, int64_t(~uint64_t(uint8_t(~m_last))));
+        c = fold<M>(src, n, first, last);
+    } else {
+        c = bitwise<M>(src, n, m_first, m_last);
+    }
+    place<M.width / 8>(dst, dst_bit_offset, c);
+    return crcOk;
+}
+
+}  // namespace
+}  // namespace qal::standard
+
+using namespace qal::standard;
+
+extern "C" {
+
+QAL_API CrcStatus qalsCRC16_1u(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst, int32_t dstBitOffset,
+                               int32_t bitLen) {
+    return bit_crc<kCrc16>(src, srcBitOffset, dst, dstBitOffset, bitLen);
+}
+QAL_API CrcStatus qalsCRC24a_1u(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst, int32_t dstBitOffset,
+                                int32_t bitLen) {
+    return bit_crc<kCrc24a>(src, srcBitOffset, dst, dstBitOffset, bitLen);
+}
+QAL_API CrcStatus qalsCRC24b_1u(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst, int32_t dstBitOffset,
+                                int32_t bitLen) {
+    return bit_crc<kCrc24b>(src, srcBitOffset, dst, dstBitOffset, bitLen);
+}
+QAL_API CrcStatus qalsCRC24c_1u(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst, int32_t dstBitOffset,
+                                int32_t bitLen) {
+    return bit_crc<kCrc24c>(src, srcBitOffset, dst, dstBitOffset, bitLen);
+}
+
+}  // extern "C"
