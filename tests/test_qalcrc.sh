@@ -60,5 +60,16 @@ expect_fail "generic bad degree" 2 'degree is not 8, 16, 24 or 32' -- --poly 0x1
 expect_fail "generic bad number" 2 "not a number" -- --poly 0x1g
 expect_fail "init without poly" 2 '--init needs --poly' -- --init 1 --string 1
 
+# Bit strings: both check-value rows (CRC and destination bytes), the whole
+# bytes of a file equal to the byte CRC, and the mode's usage errors.
+expect_out "bits, whole bytes" '^CRC16 0x9867 dst 67 98  CRC24a 0xCDE703 dst 03 E7 CD  CRC24b 0x23EF52 dst 52 EF 23  CRC24c 0xF48279 dst 79 82 F4  hex:' -- --bits 72 --hex 313233343536373839
+expect_out "bits, offsets" '^CRC16 0x290F dst E0 21 05  CRC24a 0x3C48E6 dst C0 1C 89 07  CRC24b 0xAAE731 dst 20 E6 5C 15  CRC24c 0x0FAEC8 dst 00 D9 F5 01  hex:' -- --all --bits 69 --src-offset 3 --dst-offset 5 --hex 313233343536373839
+a=$("$tool" --crc24b "$tmp/big" | cut -d' ' -f2); b=$("$tool" --crc24b --bits 24000000 "$tmp/big" | cut -d' ' -f2)
+[ -n "$a" ] && [ "$a" = "$b" ] && ok || bad "bits over whole bytes differ from bytes: '$a' '$b'"
+expect_fail "bits beyond the input" 1 '9 bytes, but --bits 73 needs 10' -- --bits 73 --string 123456789
+expect_fail "bits zero" 2 'at least one bit' -- --bits 0 --string 1
+expect_fail "offset without bits" 2 'needs --bits' -- --dst-offset 3 --string 1
+expect_fail "bits with poly" 2 'not to --poly' -- --bits 8 --poly 0x107 --string 1
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

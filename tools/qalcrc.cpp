@@ -29,13 +29,14 @@ struct Member {
     const char* label;
     CrcStatus (*bytes)(const uint8_t*, int32_t, uint32_t*);
     int digits;          // hex digits of the CRC
+    CrcStatus (*bits)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t);
 };
 
 const Member kMembers[] = {
-    {"crc16", "CRC16", qalsCRC16_8u, 4},
-    {"crc24a", "CRC24a", qalsCRC24a_8u, 6},
-    {"crc24b", "CRC24b", qalsCRC24b_8u, 6},
-    {"crc24c", "CRC24c", qalsCRC24c_8u, 6},
+    {"crc16", "CRC16", qalsCRC16_8u, 4, qalsCRC16_1u},
+    {"crc24a", "CRC24a", qalsCRC24a_8u, 6, qalsCRC24a_1u},
+    {"crc24b", "CRC24b", qalsCRC24b_8u, 6, qalsCRC24b_1u},
+    {"crc24c", "CRC24c", qalsCRC24c_8u, 6, qalsCRC24c_1u},
 };
 constexpr size_t kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
@@ -59,6 +60,13 @@ void usage(FILE* out) {
         "  --no-record compute bit by bit instead of from a record built once\n"
         "  --list      the polynomials the library has built in, with check values\n"
         "\n"
+        "Bit strings (the four members only):\n"
+        "  --bits N          the CRC of the first N bits of each input, counted from\n"
+        "                    bit 0 of its first byte; also prints the bytes of the\n"
+        "                    CRC's bit field in a destination cleared beforehand\n"
+        "  --src-offset S    clear the S lowest bits of the first byte (default 0)\n"
+        "  --dst-offset D    the field starts at bit D of the destination (default 0)\n"
+        "\n"
         "Inputs (in the order given; none means standard input):\n"
         "  FILE        the bytes of a file\n"
         "  -           standard input\n"
@@ -72,10 +80,12 @@ void usage(FILE* out) {
         "  %s --all --hex '31 32 33 34 35 36 37 38 39'\n"
         "  %s --crc24c big.bin\n"
         "  %s --poly 0x104C11DB7 --init 0xFFFFFFFF --string 123456789\n"
+        "  %s --crc24c --bits 69 --src-offset 3 --dst-offset 5 --hex 313233343536373839\n"
+        "                                        CRC24c 0x0FAEC8 dst 00 D9 F5 01  hex:...\n"
         "\n"
         "Exit status: 0 when every input was read and its CRC printed, 1 when an\n"
         "input could not be used, 2 for a usage error.\n",
-        g_prog, g_prog, g_prog, g_prog, g_prog);
+        g_prog, g_prog, g_prog, g_prog, g_prog, g_prog);
 }
 
 [[noreturn]] void usage_error(const char* fmt, const char* arg) {
@@ -364,6 +374,72 @@ bool generic_field(const Generic& g, const Bytes& bytes, const Input& in, std::s
     return true;
 }
 
+// ---- Bit strings: --bits, --src-offset, --dst-offset ------------------------
+
+struct BitString {
+    bool on = false;  // --bits given
+    int32_t bit_len = 0;
+    int32_t src_offset = 0;
+    int32_t dst_offset = 0;
+    bool offset_given = false;
+};
+
+// Takes the bit-string option at argv[i] (and its value); false when argv[i]
+// is none of them.
+bool parse_bits_option(int& i, int argc, char** argv, BitString& b) {
+    const std::string arg = argv[i];
+    if (arg != "--bits" && arg != "--src-offset" && arg != "--dst-offset") return false;
+    if (i + 1 >= argc) usage_error("%s needs a value", arg.c_str());
+    const int32_t v = int32_t(parse_number(arg.c_str(), argv[++i], INT32_MAX));
+    if (arg == "--bits") {
+        if (v < 1) usage_error("%s needs at least one bit", "--bits");
+        b.on = true;
+        b.bit_len = v;
+    } else {
+        (arg == "--src-offset" ? b.src_offset : b.dst_offset) = v;
+        b.offset_given = true;
+    }
+    return true;
+}
+
+void prepare_bits(const BitString& b, bool generic_on) {
+    if (b.on && generic_on) usage_error("%s applies to the four members, not to --poly", "--bits");
+    if (!b.on && b.offset_given) usage_error("%s needs --bits", "--src-offset/--dst-offset");
+}
+
+// The input holds the bytes that the bit string spans.
+bool bits_fit(const BitString& b, const Bytes& bytes, const Input& in) {
+    const size_t need = (size_t(b.bit_len) + 7) / 8;
+    if (bytes.size() >= need) return true;
+    std::fprintf(stderr, "%s: %s: %zu bytes, but --bits %d needs %zu\n", g_prog, display_name(in).c_str(),
+                 bytes.size(), b.bit_len, need);
+    return false;
+}
+
+// One member over the bit string as an output field: the CRC (placed at bit
+// 0) and the destination bytes for the chosen offset; false (with a message)
+// when the library refuses it.
+bool bits_field(const BitString& b, const Member& m, const Bytes& bytes, const Input& in, std::string& line) {
+    uint8_t plain[4] = {}, field[5] = {};
+    CrcStatus s = m.bits(bytes.data(), b.src_offset, plain, 0, b.bit_len);
+    if (s == crcOk) s = m.bits(bytes.data(), b.src_offset, field, b.dst_offset, b.bit_len);
+    if (s != crcOk) {
+        std::fprintf(stderr, "%s: %s: %s: %s\n", g_prog, display_name(in).c_str(), m.label, status_text(s));
+        return false;
+    }
+    const uint32_t crc = uint32_t(plain[0]) | uint32_t(plain[1]) << 8 | uint32_t(plain[2]) << 16;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s 0x%0*X dst", m.label, m.digits, crc);
+    line += text;
+    const size_t written = size_t(m.digits / 2) + (b.dst_offset != 0 ? 1 : 0);
+    for (size_t i = 0; i < written; ++i) {
+        std::snprintf(text, sizeof text, " %02X", field[i]);
+        line += text;
+    }
+    line += "  ";
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -371,6 +447,7 @@ int main(int argc, char** argv) {
     bool any_member = false;
     std::vector<Input> inputs;
     Generic generic;
+    BitString bits;
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -396,6 +473,7 @@ int main(int argc, char** argv) {
             continue;
         }
         if (parse_generic_option(i, argc, argv, generic)) continue;
+        if (parse_bits_option(i, argc, argv, bits)) continue;
         if (arg == "--") {
             for (++i; i < argc; ++i) inputs.push_back({Input::File, argv[i]});
             break;
@@ -414,6 +492,7 @@ int main(int argc, char** argv) {
         inputs.push_back({Input::File, arg});
     }
     prepare_generic(generic);
+    prepare_bits(bits, generic.on);
     if (!any_member && !generic.on) {
         for (bool& c : chosen) c = true;
     }
@@ -426,9 +505,17 @@ int main(int argc, char** argv) {
             rc = 1;
             continue;
         }
+        if (bits.on && !bits_fit(bits, bytes, in)) {
+            rc = 1;
+            continue;
+        }
         std::string line;
         for (size_t m = 0; m < kMemberCount; ++m) {
             if (!chosen[m]) continue;
+            if (bits.on) {
+                if (!bits_field(bits, kMembers[m], bytes, in, line)) rc = 1;
+                continue;
+            }
             uint32_t crc = 0;
             const CrcStatus s = kMembers[m].bytes(bytes.data(), int32_t(bytes.size()), &crc);
             if (s != crcOk) {
