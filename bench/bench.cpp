@@ -78,6 +78,7 @@ const Family kCrc24b{"CRC24b", 0x1800063, 24, 0, 0};
 const Family kCrc24c{"CRC24c", 0x1B2B117, 24, 0, 0};
 const Family kT10dif{"T10-DIF", 0x18BB7, 16, 0, 0};
 const Family kCrc32{"CRC32", 0x104C11DB7, 32, 0xFFFFFFFF, 0xFFFFFFFF};
+const Family kCcitt{"CRC16-CCITT", 0x11021, 16, 0, 0};
 // A polynomial the library has no built-in constants for (CRC-24/FLEXRAY-A).
 const Family kFlexRay{"FlexRay", 0x15D6DCB, 24, 0xFEDCBA, 0};
 
@@ -110,6 +111,38 @@ uint32_t lib_bytes(const uint8_t* src, size_t n) {
     return crc;
 }
 
+// A bit-stream function over n bits from bit 0, its field at bit 0 of dst
+// (K bytes written).  The field is read back byte by byte: one wider load
+// over the library's narrower stores could not be forwarded from them and
+// would stall every call on the benchmark's side.
+template <CrcStatus (*F)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t), unsigned K>
+uint32_t lib_bits(const uint8_t* src, size_t n) {
+    uint8_t dst[K];
+    F(src, 0, dst, 0, int32_t(n));
+    uint32_t crc = 0;
+    for (unsigned j = 0; j < K; ++j) crc |= uint32_t(dst[j]) << (8 * j);
+    return crc;
+}
+
+// The generic CRC for a polynomial with built-in constants, register from 0.
+template <int64_t P>
+uint32_t generic(const uint8_t* src, size_t n) {
+    uint32_t crc = 0;
+    qalsCRC_8u(src, int32_t(n), P, nullptr, 0, &crc);
+    return crc;
+}
+
+// Filled in main() before anything runs.
+CRCOptPoly g_flexray_record;
+
+template <bool WithRecord>
+uint32_t flexray(const uint8_t* src, size_t n) {
+    uint32_t crc = 0;
+    qalsCRC_8u(src, int32_t(n), int64_t(kFlexRay.poly), WithRecord ? &g_flexray_record : nullptr, kFlexRay.init,
+               &crc);
+    return crc;
+}
+
 // The table-driven baseline: one 256-entry table, one byte per step, most
 // significant bit first (as a 3GPP stack would write it for CRC24a).
 struct TableCrc24 {
@@ -139,19 +172,40 @@ uint32_t boost_crc(const uint8_t* src, size_t n) {
 const Impl kImpls[] = {
     // CRC24a: the library, its bitwise path, and the table-driven peers.
     {&kCrc24a, "qalsCRC24a_8u", Unit::Bytes, lib_bytes<qalsCRC24a_8u>, 1, true},
+    {&kCrc24a, "qalsCRC_8u", Unit::Bytes, generic<0x1864CFB>},
     {&kCrc24a, "bitwise", Unit::Bytes, lib_bytes<qalsCRC24a_8u>, 0},
     {&kCrc24a, "boost", Unit::Bytes, boost_crc<24, 0x864CFB>},
     {&kCrc24a, "table", Unit::Bytes, [](const uint8_t* s, size_t n) { return kTable24a(s, n); }},
-    // The other standard members.
+    // The other standard members, beside the generic CRC of their polynomial.
     {&kCrc24b, "qalsCRC24b_8u", Unit::Bytes, lib_bytes<qalsCRC24b_8u>},
+    {&kCrc24b, "qalsCRC_8u", Unit::Bytes, generic<0x1800063>},
     {&kCrc24c, "qalsCRC24c_8u", Unit::Bytes, lib_bytes<qalsCRC24c_8u>},
+    {&kCrc24c, "qalsCRC_8u", Unit::Bytes, generic<0x1B2B117>},
     {&kCrc16, "qalsCRC16_8u", Unit::Bytes, lib_bytes<qalsCRC16_8u>},
-    // A polynomial without built-in constants.
+    {&kCrc16, "qalsCRC_8u", Unit::Bytes, generic<0x11023>},
+    {&kCcitt, "qalsCRC_8u", Unit::Bytes, generic<0x11021>},
+    // The bit-stream functions, and one of them with the gate shut.
+    {&kCrc16, "qalsCRC16_1u", Unit::Bits, lib_bits<qalsCRC16_1u, 2>},
+    {&kCrc24a, "qalsCRC24a_1u", Unit::Bits, lib_bits<qalsCRC24a_1u, 3>},
+    {&kCrc24b, "qalsCRC24b_1u", Unit::Bits, lib_bits<qalsCRC24b_1u, 3>},
+    {&kCrc24c, "qalsCRC24c_1u", Unit::Bits, lib_bits<qalsCRC24c_1u, 3>},
+    {&kCrc24c, "bitwise 1u", Unit::Bits, lib_bits<qalsCRC24c_1u, 3>, 0},
+    // A polynomial without built-in constants: with a record, without one
+    // (the bitwise kernel), and the table-driven peer.
+    {&kFlexRay, "qalsCRC_8u", Unit::Bytes, flexray<true>},
+    {&kFlexRay, "no record", Unit::Bytes, flexray<false>},
     {&kFlexRay, "boost", Unit::Bytes, boost_crc<24, 0x5D6DCB, 0xFEDCBA>},
     // ISA-L: T10-DIF is 0x18BB7 with init 0; crc32_ieee is 0x104C11DB7 with
     // the initial register and the result inverted.
+    {&kT10dif, "qalsCRC_8u", Unit::Bytes, generic<0x18BB7>, 1, true},
     {&kT10dif, "isal", Unit::Bytes, [](const uint8_t* s, size_t n) { return uint32_t(crc16_t10dif(0, s, n)); }, 1,
      true},
+    {&kCrc32, "qalsCRC_8u", Unit::Bytes,
+     [](const uint8_t* s, size_t n) {
+         uint32_t crc = 0;
+         qalsCRC_8u(s, int32_t(n), 0x104C11DB7, nullptr, 0xFFFFFFFF, &crc);
+         return ~crc;
+     }},
     {&kCrc32, "isal", Unit::Bytes, [](const uint8_t* s, size_t n) { return crc32_ieee(0, s, n); }},
 };
 
@@ -200,11 +254,22 @@ bool check_all() {
     return ok;
 }
 
+// Making a record: one call per polynomial, outside any CRC.
+void run_generator(benchmark::State& state) {
+    CRCOptPoly rec;
+    for (auto _ : state) {
+        qalsGenCRCOptPoly_8u(int64_t(kFlexRay.poly), &rec);
+        benchmark::DoNotOptimize(rec);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    if (qalsGenCRCOptPoly_8u(int64_t(kFlexRay.poly), &g_flexray_record) != crcOk) return 1;
     if (!check_all()) return 1;
+    benchmark::RegisterBenchmark("GenCRCOptPoly/qalsGenCRCOptPoly_8u", run_generator);
 
     for (const Impl& impl : kImpls) {
         const std::string name = std::string(impl.family->name) + "/" + impl.name;

@@ -32,15 +32,18 @@ class Run:
                 continue
             name = b["name"]
             ns = b["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
+            bps = b.get("bytes_per_second", 0.0)
+            # With repetitions, the fastest of them: the least disturbed by
+            # whatever else the machine was doing.
             m = re.match(r"threads/(.+)/\d+/real_time/threads:(\d+)$", name)
             if m:
-                self.threads[(m.group(1), int(m.group(2)))] = b.get("bytes_per_second", 0.0)
+                key = (m.group(1), int(m.group(2)))
+                self.threads[key] = max(bps, self.threads.get(key, 0.0))
                 continue
             m = re.match(r"(.+)/(\d+)$", name)
-            if m:
-                self.single[(m.group(1), int(m.group(2)))] = (ns, b.get("bytes_per_second", 0.0))
-            else:
-                self.single[(name, 0)] = (ns, 0.0)
+            key = (m.group(1), int(m.group(2))) if m else (name, 0)
+            if key not in self.single or ns < self.single[key][0]:
+                self.single[key] = (ns, bps)
 
     def has(self, impl):
         return any(k[0] == impl for k in self.single)
@@ -123,19 +126,19 @@ SECTIONS = [
     ]),
 ]
 
-# The curves of the figure: (title, implementation, unit).
+# The curves of the figure: (title, implementation, unit, the library's own).
 CURVES = [
-    ("qalsCRC24a\\_8u", "CRC24a/qalsCRC24a_8u", "bytes"),
-    ("qalsCRC24c\\_1u", "CRC24c/qalsCRC24c_1u", "bits"),
-    ("qalsCRC\\_8u 0x18BB7", "T10-DIF/qalsCRC_8u", "bytes"),
-    ("ISA-L crc16\\_t10dif", "T10-DIF/isal", "bytes"),
-    ("qalsCRC\\_8u 0x104C11DB7", "CRC32/qalsCRC_8u", "bytes"),
-    ("ISA-L crc32\\_ieee", "CRC32/isal", "bytes"),
-    ("qalsCRC\\_8u with a record", "FlexRay/qalsCRC_8u", "bytes"),
-    ("Boost.CRC", "CRC24a/boost", "bytes"),
-    ("256-entry table", "CRC24a/table", "bytes"),
-    ("qalsCRC24a\\_8u, gate shut", "CRC24a/bitwise", "bytes"),
-    ("qalsCRC\\_8u without a record", "FlexRay/no record", "bytes"),
+    ("qalsCRC24a\\_8u", "CRC24a/qalsCRC24a_8u", "bytes", True),
+    ("qalsCRC24c\\_1u", "CRC24c/qalsCRC24c_1u", "bits", True),
+    ("qalsCRC\\_8u 0x18BB7", "T10-DIF/qalsCRC_8u", "bytes", True),
+    ("qalsCRC\\_8u 0x104C11DB7", "CRC32/qalsCRC_8u", "bytes", True),
+    ("qalsCRC\\_8u with a record", "FlexRay/qalsCRC_8u", "bytes", True),
+    ("qalsCRC24a\\_8u, gate shut", "CRC24a/bitwise", "bytes", True),
+    ("qalsCRC\\_8u without a record", "FlexRay/no record", "bytes", True),
+    ("ISA-L crc16\\_t10dif", "T10-DIF/isal", "bytes", False),
+    ("ISA-L crc32\\_ieee", "CRC32/isal", "bytes", False),
+    ("Boost.CRC", "CRC24a/boost", "bytes", False),
+    ("256-entry table", "CRC24a/table", "bytes", False),
 ]
 
 
@@ -187,13 +190,14 @@ def single_calls(run):
 
 def figure(run, path, machine):
     blocks, plots = [], []
-    for k, (title, impl, unit) in enumerate(CURVES):
+    for k, (title, impl, unit, own) in enumerate(CURVES):
         if not run.has(impl):
             continue
         div = 8 if unit == "bits" else 1
         pts = [(s / div, run.get(impl, s)[1] / 1e9) for s in run.sizes(impl) if s % div == 0]
         blocks.append(f"$d{k} << EOD\n" + "\n".join(f"{x:g} {y:g}" for x, y in pts) + "\nEOD\n")
-        plots.append(f"$d{k} using 1:2 with linespoints title '{title}'")
+        style = "lw 2 dt 1" if own else "lw 1.5 dt 2"
+        plots.append(f"$d{k} using 1:2 with linespoints {style} pt {k + 1} title '{title}'")
     script = "\n".join([
         "set terminal pngcairo size 1100,700 font 'sans,10'",
         f"set output '{path}'",
@@ -204,7 +208,7 @@ def figure(run, path, machine):
         "set format x '%.0s%cB'",
         "set xtics (1,8,64,512,'4K' 4096,'32K' 32768,'256K' 262144,'2M' 2097152,'16M' 16777216,'64M' 67108864)",
         "set grid",
-        "set key outside right top",
+        "set key outside right top title 'solid: this library; dashed: peers'",
         *blocks,
         "plot " + ", \\\n     ".join(plots),
     ])
