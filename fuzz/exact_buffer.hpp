@@ -1,0 +1,51 @@
+// A heap buffer whose usable bytes are exactly the ones a call may touch.
+//
+// The data sit at a chosen offset past a 64-byte boundary, and every byte of
+// the heap block around them is poisoned, so AddressSanitizer reports an
+// access outside them.  AddressSanitizer keeps one shadow byte per 8-byte
+// granule, which can mark a granule's tail unaddressable but not its head:
+// an access past the end is caught to the byte at any alignment, an access
+// before the start to the byte when the data start on an 8-byte boundary
+// and from the previous granule on otherwise.  The targets draw the
+// alignment from the input, so both cases are fuzzed.
+#ifndef QAL_FUZZ_EXACT_BUFFER_HPP
+#define QAL_FUZZ_EXACT_BUFFER_HPP
+
+#include <sanitizer/asan_interface.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace qal::fuzz {
+
+class ExactBuffer {
+public:
+    static constexpr size_t kMaxLead = 63;
+
+    // n bytes (n may be 0) at `lead` (0..63) bytes past a 64-byte boundary,
+    // copied from `init` when it is given.
+    ExactBuffer(size_t n, size_t lead, const uint8_t* init = nullptr)
+        : total_(n + 2 * 64), block_(new uint8_t[total_]) {
+        const uintptr_t base = (reinterpret_cast<uintptr_t>(block_.get()) + 63) & ~uintptr_t(63);
+        data_ = reinterpret_cast<uint8_t*>(base) + (lead & kMaxLead);
+        if (init != nullptr && n != 0) std::memcpy(data_, init, n);
+        ASAN_POISON_MEMORY_REGION(block_.get(), size_t(data_ - block_.get()));
+        ASAN_POISON_MEMORY_REGION(data_ + n, size_t(block_.get() + total_ - (data_ + n)));
+    }
+    ~ExactBuffer() { ASAN_UNPOISON_MEMORY_REGION(block_.get(), total_); }
+    ExactBuffer(const ExactBuffer&) = delete;
+    ExactBuffer& operator=(const ExactBuffer&) = delete;
+
+    uint8_t* data() { return data_; }
+
+private:
+    size_t total_;
+    std::unique_ptr<uint8_t[]> block_;
+    uint8_t* data_;
+};
+
+}  // namespace qal::fuzz
+
+#endif  // QAL_FUZZ_EXACT_BUFFER_HPP
