@@ -71,5 +71,23 @@ expect_fail "bits zero" 2 'at least one bit' -- --bits 0 --string 1
 expect_fail "offset without bits" 2 'needs --bits' -- --dst-offset 3 --string 1
 expect_fail "bits with poly" 2 'not to --poly' -- --bits 8 --poly 0x107 --string 1
 
+# The library's own modes: every value of the check table right, the version
+# record as the library reports it.
+expect_out "check" '^all 40 checks passed$' -- --check
+"$tool" --check | grep -q FAILED && bad "--check reports a failure"
+expect_out "version" '^qaleh4 2022\.1\.0 \(r0xc8d62893\)$' -- --version
+expect_out "version record" '^  target +h4$' -- --version
+# Every example in --help that shows its output prints exactly that.
+examples=0
+while IFS=$'\t' read -r args want; do
+  examples=$((examples + 1))
+  got=$(eval "\"\$tool\" $args" 2>&1)
+  [ "$got" = "$want" ] && ok || bad "--help example '$args': got '$got', shows '$want'"
+done < <("$tool" --help | awk -v p="  $(basename "$tool") " '
+  /^Examples/ { on = 1; next }
+  on && index($0, p) == 1 { args = substr($0, length(p) + 1); next }
+  on && /^      / { print args "\t" substr($0, 7) }')
+[ "$examples" -ge 3 ] || bad "--help shows $examples examples with their output"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -30,19 +30,27 @@ struct Member {
     CrcStatus (*bytes)(const uint8_t*, int32_t, uint32_t*);
     int digits;          // hex digits of the CRC
     CrcStatus (*bits)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t);
+    uint32_t poly;
+    // Published CRCs of "123456789" (--check): its 72 bits, and its bits 3 to
+    // 68 (source offset 3, 69 bits).
+    uint32_t check;
+    uint32_t check_bits_3_69;
 };
 
 const Member kMembers[] = {
-    {"crc16", "CRC16", qalsCRC16_8u, 4, qalsCRC16_1u},
-    {"crc24a", "CRC24a", qalsCRC24a_8u, 6, qalsCRC24a_1u},
-    {"crc24b", "CRC24b", qalsCRC24b_8u, 6, qalsCRC24b_1u},
-    {"crc24c", "CRC24c", qalsCRC24c_8u, 6, qalsCRC24c_1u},
+    {"crc16", "CRC16", qalsCRC16_8u, 4, qalsCRC16_1u, 0x11023, 0x9867, 0x290F},
+    {"crc24a", "CRC24a", qalsCRC24a_8u, 6, qalsCRC24a_1u, 0x1864CFB, 0xCDE703, 0x3C48E6},
+    {"crc24b", "CRC24b", qalsCRC24b_8u, 6, qalsCRC24b_1u, 0x1800063, 0x23EF52, 0xAAE731},
+    {"crc24c", "CRC24c", qalsCRC24c_8u, 6, qalsCRC24c_1u, 0x1B2B117, 0xF48279, 0x0FAEC8},
 };
 constexpr size_t kMemberCount = sizeof kMembers / sizeof kMembers[0];
 
 void usage(FILE* out) {
     std::fprintf(out,
         "usage: %s [MEMBER...] [INPUT...]\n"
+        "       %s [MEMBER...] --bits N [--src-offset S] [--dst-offset D] [INPUT...]\n"
+        "       %s [MEMBER...] --poly P [--init I] [--no-record] [INPUT...]\n"
+        "       %s --list | --check | --version | --help\n"
         "\n"
         "Prints the CRC of each input, one line per input.\n"
         "\n"
@@ -67,6 +75,12 @@ void usage(FILE* out) {
         "  --src-offset S    clear the S lowest bits of the first byte (default 0)\n"
         "  --dst-offset D    the field starts at bit D of the destination (default 0)\n"
         "\n"
+        "The library:\n"
+        "  --check     the check table: the CRC of \"123456789\" by every function\n"
+        "              and path, each member and built-in polynomial, against the\n"
+        "              published values (exit status 1 on a mismatch)\n"
+        "  --version   the library's version record\n"
+        "\n"
         "Inputs (in the order given; none means standard input):\n"
         "  FILE        the bytes of a file\n"
         "  -           standard input\n"
@@ -75,17 +89,24 @@ void usage(FILE* out) {
         "\n"
         "  -h, --help  this text\n"
         "\n"
-        "Examples:\n"
-        "  %s --crc24a --string 123456789        CRC24a 0xCDE703  \"123456789\"\n"
+        "Examples, one of each mode, with what they print:\n"
+        "  %s --crc24a --string 123456789\n"
+        "      CRC24a 0xCDE703  \"123456789\"\n"
         "  %s --all --hex '31 32 33 34 35 36 37 38 39'\n"
         "  %s --crc24c big.bin\n"
-        "  %s --poly 0x104C11DB7 --init 0xFFFFFFFF --string 123456789\n"
         "  %s --crc24c --bits 69 --src-offset 3 --dst-offset 5 --hex 313233343536373839\n"
-        "                                        CRC24c 0x0FAEC8 dst 00 D9 F5 01  hex:...\n"
+        "      CRC24c 0x0FAEC8 dst 00 D9 F5 01  hex:313233343536373839\n"
+        "  %s --poly 0x104C11DB7 --init 0xFFFFFFFF --string 123456789\n"
+        "      CRC-0x104C11DB7 0x0376E6E7  \"123456789\"\n"
+        "  %s --poly 0x107 --no-record --hex 31\n"
+        "      CRC-0x107 0x97  hex:31\n"
+        "  %s --list\n"
+        "  %s --check\n"
+        "  %s --version\n"
         "\n"
         "Exit status: 0 when every input was read and its CRC printed, 1 when an\n"
         "input could not be used, 2 for a usage error.\n",
-        g_prog, g_prog, g_prog, g_prog, g_prog, g_prog);
+        g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog);
 }
 
 [[noreturn]] void usage_error(const char* fmt, const char* arg) {
@@ -440,6 +461,124 @@ bool bits_field(const BitString& b, const Member& m, const Bytes& bytes, const I
     return true;
 }
 
+// ---- The library: --check, --version ---------------------------------------
+
+// The input of every check value: the nine ASCII digits.
+const uint8_t kCheckInput[9] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+
+// Generic CRCs with published check values: every built-in polynomial, from
+// init 0 and with the initial values of catalogue CRCs, and a polynomial of
+// each degree that the library serves from a generated record.
+struct GenericCheck {
+    uint64_t poly;
+    uint32_t init;
+    uint32_t want;
+    const char* name;
+};
+const GenericCheck kGenericChecks[] = {
+    {0x11023, 0, 0x9867, "CRC16"},
+    {0x11021, 0, 0x31C3, "CRC-16/XMODEM"},
+    {0x11021, 0xFFFF, 0x29B1, "CRC-16/IBM-3740"},
+    {0x18BB7, 0, 0xD0DB, "CRC-16/T10-DIF"},
+    {0x1864CFB, 0, 0xCDE703, "CRC24a, CRC-24/LTE-A"},
+    {0x1864CFB, 0xB704CE, 0x21CF02, "CRC-24/OPENPGP"},
+    {0x1800063, 0, 0x23EF52, "CRC24b, CRC-24/LTE-B"},
+    {0x1B2B117, 0, 0xF48279, "CRC24c"},
+    {0x104C11DB7, 0, 0x89A1897F, ""},
+    {0x104C11DB7, 0xFFFFFFFF, 0x0376E6E7, "CRC-32/MPEG-2"},
+    {0x107, 0, 0xF4, "CRC-8/SMBUS"},
+    {0x18005, 0, 0xFEE8, "CRC-16/UMTS"},
+    {0x15D6DCB, 0xFEDCBA, 0x7979BD, "CRC-24/FLEXRAY-A"},
+    {0x1814141AB, 0, 0x3010BF7F, "CRC-32/AIXM"},
+};
+
+bool is_builtin(uint64_t poly) {
+    for (const Builtin& b : kBuiltins) {
+        if (b.poly == poly) return true;
+    }
+    return false;
+}
+
+// Prints the check table; returns the exit status, 1 when a value differs.
+int run_checks() {
+    int passed = 0, failed = 0;
+    // One value of the table: the CRC as computed, and whether it was right.
+    auto cell = [&](uint32_t crc, int digits, bool ok) {
+        ++(ok ? passed : failed);
+        char text[32];
+        std::snprintf(text, sizeof text, "0x%0*X %s", digits, crc, ok ? "ok" : "FAILED");
+        return std::string(text);
+    };
+    std::printf("The CRC of the nine bytes \"123456789\" by every function and path, against\n"
+                "the published values.\n\n"
+                "member  polynomial  _8u            _1u, 72 bits   _1u, bits 3..68 into dst at bit 5\n");
+    for (const Member& m : kMembers) {
+        const int k = m.digits / 2;  // bytes of the CRC
+        uint32_t crc = 0;
+        const bool bytes_ok = m.bytes(kCheckInput, 9, &crc) == crcOk && crc == m.check;
+        const std::string bytes_cell = cell(crc, m.digits, bytes_ok);
+        // Destinations cleared beforehand, a byte longer than any field.
+        uint8_t plain[5] = {}, field[5] = {};
+        const CrcStatus s = m.bits(kCheckInput, 0, plain, 0, 72);
+        crc = uint32_t(plain[0]) | uint32_t(plain[1]) << 8 | uint32_t(plain[2]) << 16;
+        const std::string bits_cell = cell(crc, m.digits, s == crcOk && crc == m.check && plain[k] == 0);
+        // Bit j of the CRC lands at bit 5 + j: the bytes of (CRC << 5).
+        bool field_ok = m.bits(kCheckInput, 3, field, 5, 69) == crcOk;
+        std::string dst;
+        for (int i = 0; i < 5; ++i) {
+            field_ok = field_ok && field[i] == uint8_t(uint64_t(m.check_bits_3_69) << 5 >> 8 * i);
+            char byte[4];
+            std::snprintf(byte, sizeof byte, " %02X", field[i]);
+            if (i <= k) dst += byte;
+        }
+        std::printf("%-7s 0x%-9X %-14s %-14s %s, dst%s\n", m.label, m.poly, bytes_cell.c_str(), bits_cell.c_str(),
+                    cell(m.check_bits_3_69, m.digits, field_ok).c_str(), dst.c_str());
+    }
+
+    std::printf("\nqalsCRC_8u: built-in polynomials run on the library's constants with or\n"
+                "without a record; others run on a record from qalsGenCRCOptPoly_8u, or bit by\n"
+                "bit without one (status crcWarnNoOptPoly).\n\n"
+                "polynomial   init        with a record  without one\n");
+    for (const GenericCheck& c : kGenericChecks) {
+        const int digits = (63 - __builtin_clzll(c.poly)) / 4;
+        const bool builtin = is_builtin(c.poly);
+        CRCOptPoly record;
+        uint32_t with = 0, without = 0;
+        const bool with_ok = qalsGenCRCOptPoly_8u(int64_t(c.poly), &record) == crcOk &&
+                             qalsCRC_8u(kCheckInput, 9, int64_t(c.poly), &record, c.init, &with) == crcOk &&
+                             with == c.want;
+        const bool without_ok = qalsCRC_8u(kCheckInput, 9, int64_t(c.poly), nullptr, c.init, &without) ==
+                                    (builtin ? crcOk : crcWarnNoOptPoly) &&
+                                without == c.want;
+        char poly[24], init[16];
+        std::snprintf(poly, sizeof poly, "0x%" PRIX64, c.poly);
+        std::snprintf(init, sizeof init, "0x%X", c.init);
+        std::printf("%-12s %-11s %-14s %-14s %s%s%s\n", poly, init, cell(with, digits, with_ok).c_str(),
+                    cell(without, digits, without_ok).c_str(), builtin ? "built in" : "",
+                    builtin && *c.name != '\0' ? ", " : "", c.name);
+    }
+
+    if (failed == 0) {
+        std::printf("\nall %d checks passed\n", passed);
+        return 0;
+    }
+    std::printf("\n%d of %d checks FAILED\n", failed, passed + failed);
+    return 1;
+}
+
+// The version record of the library that was loaded.
+int print_version() {
+    const VersionRecord* v = qaleGetLibVersion();
+    std::printf("qaleh4 %s\n"
+                "  name      %s\n"
+                "  numbers   %d.%d.%d, revision 0x%08X\n"
+                "  target    %.4s\n"
+                "  built     %s\n",
+                v->version, v->name, int(v->major), int(v->minor), int(v->patch), unsigned(v->revision), v->target,
+                v->buildDate);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -472,6 +611,8 @@ int main(int argc, char** argv) {
             inputs.push_back({Input::Text, value("--string")});
             continue;
         }
+        if (arg == "--check") return run_checks();
+        if (arg == "--version") return print_version();
         if (parse_generic_option(i, argc, argv, generic)) continue;
         if (parse_bits_option(i, argc, argv, bits)) continue;
         if (arg == "--") {
