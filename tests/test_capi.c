@@ -1,4 +1,4 @@
-/* The public header and the byte-stream functions from a strict C99
+/* The public header and the functions from a strict C99
  * compiler.  Prints "N passed, N failed" and exits 0 only when all passed. */
 #include <stdio.h>
 #include <string.h>
@@ -33,6 +33,26 @@ int main(void) {
     expect(status == crcOk && crc == 0x23EF52u, "CRC24b check value");
     status = qalsCRC24c_8u(digits, 9, &crc);
     expect(status == crcOk && crc == 0xF48279u, "CRC24c check value");
+
+    {
+        /* The second check-value row of the bit-stream functions: source
+         * offset 3, 69 bits, destination offset 5. */
+        uint8_t dst[4] = {0, 0, 0, 0};
+        static const uint8_t want[4] = {0x00, 0xD9, 0xF5, 0x01};
+        status = qalsCRC24c_1u(digits, 3, dst, 5, 69);
+        expect(status == crcOk && memcmp(dst, want, 4) == 0, "CRC24c bit field");
+    }
+    {
+        CRCOptPoly rec;
+        status = qalsGenCRCOptPoly_8u(0x107, &rec);
+        expect(status == crcOk && rec.poly == 0x107, "record for 0x107");
+        status = qalsCRC_8u(digits, 9, 0x107, &rec, 0, &crc);
+        expect(status == crcOk && crc == 0xF4u, "CRC-8/SMBUS with a record");
+        status = qalsCRC_8u(digits, 9, 0x107, NULL, 0, &crc);
+        expect(status == crcWarnNoOptPoly && crc == 0xF4u, "CRC-8/SMBUS without a record");
+        status = qalsCRC_8u(digits, 9, 0x104C11DB7LL, NULL, 0xFFFFFFFFu, &crc);
+        expect(status == crcOk && crc == 0x0376E6E7u, "CRC-32/MPEG-2, built in");
+    }
 
     crc = 7;
     expect(qalsCRC24a_8u(NULL, 9, &crc) == crcErrNullPtr && crc == 7, "null source");
