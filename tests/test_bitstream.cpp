@@ -134,8 +134,11 @@ TEST_P(BitStream, CheckValues) {
         {0, 0, 72, {{0x67, 0x98}, {0x03, 0xE7, 0xCD}, {0x52, 0xEF, 0x23}, {0x79, 0x82, 0xF4}}},
         {3, 5, 69, {{0xE0, 0x21, 0x05}, {0xC0, 0x1C, 0x89, 0x07}, {0x20, 0xE6, 0x5C, 0x15}, {0x00, 0xD9, 0xF5, 0x01}}},
     };
+    // Found by polynomial, not by function address: with mingw-w64 the address
+    // of an imported function stored in a constant table (its import stub)
+    // differs from the one the compiler reads from the import table.
     size_t member = 0;
-    while (kBitMembers[member].bits != b.bits) ++member;
+    while (kBitMembers[member].m.poly != b.m.poly) ++member;
     for (const Row& row : rows) {
         for (int32_t answer : {1, 0}) {
             GateAnswer gate(answer);
