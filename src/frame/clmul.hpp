@@ -93,13 +93,6 @@ inline v128 absorb_tail(v128 a, v128 last, unsigned t, v128 k16) {
     return _mm_xor_si128(_mm_xor_si128(shl, tail), fold(h, k16));
 }
 
-// 64-bit carry-less product (low 64 bits of it; the callers' operands keep
-// the product below 2^64).
-inline uint64_t clmul64(uint64_t a, uint64_t b) {
-    const v128 p = _mm_clmulepi64_si128(_mm_cvtsi64_si128(int64_t(a)), _mm_cvtsi64_si128(int64_t(b)), 0x00);
-    return uint64_t(_mm_cvtsi128_si64(p));
-}
-
 // The Barrett step: W (at most 64 bits, in the low quadword of w) -> W mod P'
 // (below 2^32), with mu_pn = multiplier(mu, P').  It stays in vector
 // registers: each move between them and the integer registers would add to
@@ -108,29 +101,32 @@ inline uint32_t barrett(v128 w, v128 mu_pn) {
     const v128 q = _mm_srli_epi64(_mm_clmulepi64_si128(_mm_srli_epi64(w, 32), mu_pn, 0x00), 32);
     return uint32_t(_mm_cvtsi128_si32(_mm_xor_si128(w, _mm_clmulepi64_si128(q, mu_pn, 0x10))));
 }
-inline uint32_t barrett(uint64_t w, uint64_t mu, uint64_t pn) {
-    return barrett(_mm_cvtsi64_si128(int64_t(w)), _mm_set_epi64x(int64_t(pn), int64_t(mu)));
-}
 
-inline uint64_t lo64(v128 a) { return uint64_t(_mm_cvtsi128_si64(a)); }
-inline uint64_t hi64(v128 a) { return uint64_t(_mm_extract_epi64(a, 1)); }
-
-// 128-bit A -> 64-bit W == A * x^32 (mod P'), with multipliers that carry
-// their residue in the top 32 bits: k128 = (x^96 mod P') * x^32 multiplies by
-// x^128, k96 = (x^64 mod P') * x^32 by x^96.
+// 128-bit A -> U = W * x^32, where W == A * x^32 (mod P') has 64 bits, with
+// multipliers that carry their residue in the top 32 bits: the low quadword
+// of k128 is (x^96 mod P') * x^32, which multiplies by x^128, and k96 =
+// (x^64 mod P') * x^32 multiplies by x^96.
 //   S = hi(A) (x) k128  xor  lo(A) * x^64    == A * x^64; low 32 bits zero
 //   U = (S mod x^96)  xor  (S / x^96) (x) k96  below x^96, still == A * x^64
-//   W = U / x^32                             == A * x^32
-// The division by x^32 is exact: both multipliers have their low 32 bits
-// zero, and so has lo(A) * x^64, so every term of U has.  W is returned in
-// the low quadword, ready for the Barrett step.
-inline v128 reduce_to_64(v128 a, uint64_t k128, uint64_t k96) {
-    const v128 s = _mm_xor_si128(_mm_clmulepi64_si128(a, _mm_cvtsi64_si128(int64_t(k128)), 0x01),
-                                 _mm_slli_si128(a, 8));
+// W = U / x^32 is exact, since every term of U has its low 32 bits zero; U is
+// handed on as it is, for barrett_shifted to take W from.
+inline v128 reduce_to_96(v128 a, v128 k128, uint64_t k96) {
+    const v128 s = _mm_xor_si128(_mm_clmulepi64_si128(a, k128, 0x01), _mm_slli_si128(a, 8));
     const v128 top = _mm_srli_si128(s, 12);
     const v128 low96 = _mm_blend_epi32(s, _mm_setzero_si128(), 0x8);
-    const v128 u = _mm_xor_si128(low96, _mm_clmulepi64_si128(top, _mm_cvtsi64_si128(int64_t(k96)), 0x00));
-    return _mm_srli_si128(u, 4);
+    return _mm_xor_si128(low96, _mm_clmulepi64_si128(top, _mm_cvtsi64_si128(int64_t(k96)), 0x00));
+}
+
+// The Barrett step on W = U / x^32 without dividing U first, two shifts
+// shorter on the dependent chain:
+//   q = ((W / x^32) (x) mu) / x^32, and W / x^32 = hi(U);
+//   W mod P' = (W xor q (x) P') mod x^32 = bits 32..63 of U xor q (x) Pl,
+// with Pl = (P' mod x^32) * x^32: the product's bits 32..63 are the low 32
+// bits of q (x) P', since the x^32 term of P' only reaches bits 64 and up.
+// mu_pl = multiplier(mu, Pl); the result holds W mod P' in bits 32..63.
+inline uint64_t barrett_shifted(v128 u, v128 mu_pl) {
+    const v128 q = _mm_srli_epi64(_mm_clmulepi64_si128(u, mu_pl, 0x01), 32);
+    return uint64_t(_mm_cvtsi128_si64(_mm_xor_si128(u, _mm_clmulepi64_si128(q, mu_pl, 0x10))));
 }
 
 }  // namespace qal::clmul

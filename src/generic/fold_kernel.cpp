@@ -41,6 +41,8 @@ public:
     uint64_t k(int i) const { return uint64_t(rec_->fold[i]) << 32; }
     uint64_t mu() const { return rec_->mu; }
     uint64_t pn(uint32_t d) const { return uint64_t(rec_->poly) << (32 - d); }
+    // (P' mod x^32) * x^32: the leading term of P shifts out of the word.
+    uint64_t pl(uint32_t d) const { return uint64_t(rec_->poly) << (64 - d); }
 
 private:
     const CRCOptPoly* rec_;
@@ -53,8 +55,10 @@ struct Constants18BB7 {
     static constexpr uint64_t k(int i) { return uint64_t(rec.fold[i]) << 32; }
     static constexpr uint64_t mu() { return rec.mu; }
     static constexpr uint64_t pn(uint32_t) { return 0x18BB70000; }
+    static constexpr uint64_t pl(uint32_t) { return 0x8BB7000000000000; }
 };
 static_assert(Constants18BB7::rec.poly == 0x18BB7 && Constants18BB7::pn(16) == gf2::normalise(0x18BB7, 16));
+static_assert(Constants18BB7::pl(16) == Constants18BB7::pn(16) << 32);
 constexpr bool constants_18bb7_match() {
     constexpr uint32_t fold[17] = {
         0x13680000, 0x2D560000, 0x06DF0000, 0x6EE30000, 0xE7B50000, 0xAD180000,
@@ -111,28 +115,31 @@ inline v128 eight_lanes(const uint8_t* src, size_t n, v128 first, const K& k, v1
     return _mm_xor_si128(a, b);
 }
 
-// The last t (0..15) bytes, taken from the block that ends at the end of the
-// input (n >= 16): its first 16 - t bytes were absorbed already and are
-// dropped, and no byte past the end is read.
-inline v128 tail(v128 a, const uint8_t* src, size_t t, size_t n, v128 k1, v128 rev) {
-    if (t == 0) return a;
-    return absorb_tail(a, load_block(src + n - 16, rev), unsigned(t), k1);
+// The last end - p (0..15) bytes, taken from the block that ends at the end
+// of the input (at least 16 bytes long): its first bytes were absorbed
+// already and are dropped, and no byte past the end is read.
+inline v128 tail(v128 a, const uint8_t* p, const uint8_t* end, v128 k1, v128 rev) {
+    if (p == end) return a;
+    return absorb_tail(a, load_block(end - 16, rev), unsigned(end - p), k1);
 }
 
-// The whole blocks after p, one lane, then the t = n - p < 16 bytes left.
-inline v128 finish_blocks(v128 a, const uint8_t* src, size_t p, size_t n, v128 k1, v128 rev) {
-    for (; n - p >= 128; p += 128) {
-        a = fold_in(a, k1, src + p, rev);
-        a = fold_in(a, k1, src + p + 16, rev);
-        a = fold_in(a, k1, src + p + 32, rev);
-        a = fold_in(a, k1, src + p + 48, rev);
-        a = fold_in(a, k1, src + p + 64, rev);
-        a = fold_in(a, k1, src + p + 80, rev);
-        a = fold_in(a, k1, src + p + 96, rev);
-        a = fold_in(a, k1, src + p + 112, rev);
+// The whole blocks from p on, one lane, then the end - p < 16 bytes left.
+// The loops count passes down, so that each pass costs one decrement and one
+// branch besides its folds.
+inline v128 finish_blocks(v128 a, const uint8_t* p, const uint8_t* end, v128 k1, v128 rev) {
+    const size_t left = size_t(end - p);
+    for (size_t pass = left / 128; pass != 0; --pass, p += 128) {
+        a = fold_in(a, k1, p, rev);
+        a = fold_in(a, k1, p + 16, rev);
+        a = fold_in(a, k1, p + 32, rev);
+        a = fold_in(a, k1, p + 48, rev);
+        a = fold_in(a, k1, p + 64, rev);
+        a = fold_in(a, k1, p + 80, rev);
+        a = fold_in(a, k1, p + 96, rev);
+        a = fold_in(a, k1, p + 112, rev);
     }
-    for (; n - p >= 16; p += 16) a = fold_in(a, k1, src + p, rev);
-    return tail(a, src, n - p, n, k1, rev);
+    for (size_t pass = left % 128 / 16; pass != 0; --pass, p += 16) a = fold_in(a, k1, p, rev);
+    return tail(a, p, end, k1, rev);
 }
 
 template <class K>
@@ -147,16 +154,16 @@ inline void fold_crc(const uint8_t* src, uint32_t init, int32_t len, uint32_t d,
     v128 a;
     if (n >= 256) {
         a = eight_lanes(src, n, _mm_xor_si128(load_block(src, rev), iv), k, rev);
-        a = finish_blocks(a, src, n & ~size_t(127), n, k1, rev);
+        a = finish_blocks(a, src + (n & ~size_t(127)), src + n, k1, rev);
     } else if (n >= 32) {
-        a = finish_blocks(_mm_xor_si128(load_block(src, rev), iv), src, 16, n, k1, rev);
+        a = finish_blocks(_mm_xor_si128(load_block(src, rev), iv), src + 16, src + n, k1, rev);
     } else if (n == 0) {
         *crc = ip >> up;
         return;
     } else if (n == 16) {
         a = _mm_xor_si128(load_block(src, rev), iv);
     } else if (n > 16) {
-        a = tail(_mm_xor_si128(load_block(src, rev), iv), src, n - 16, n, k1, rev);
+        a = tail(_mm_xor_si128(load_block(src, rev), iv), src + 16, src + n, k1, rev);
     } else {
         // 1..15 bytes: copied to the front of a zeroed block, in pieces that
         // never read outside the input.  The block is then M * x^(128-8n),
@@ -177,7 +184,8 @@ inline void fold_crc(const uint8_t* src, uint32_t init, int32_t len, uint32_t d,
         }
         a = top_bytes(first, unsigned(n));  // M + I' * x^(8n-32)
     }
-    *crc = barrett(reduce_to_64(a, k.k(1), k.k(0)), multiplier(k.mu(), k.pn(d))) >> up;
+    // W mod P' comes out in bits 32..63; the CRC is its top d bits.
+    *crc = uint32_t(barrett_shifted(reduce_to_96(a, k1, k.k(0)), multiplier(k.mu(), k.pl(d))) >> (32 + up));
 }
 
 }  // namespace

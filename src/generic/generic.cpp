@@ -27,21 +27,23 @@ QAL_API CrcStatus qalsCRC_8u(const uint8_t* src, int32_t len, int64_t poly, cons
     if (src == nullptr) return crcErrNullPtr;
     if (crc == nullptr) return crcErrNullPtr;
     if (len < 1) return crcErrSize;
-    const int d = gf2::degree(uint64_t(poly));
 
     // Built-in polynomials, by whole value, before anything else: the
-    // caller's record is not looked at.
+    // caller's record is not looked at.  Their degrees are known at compile
+    // time, so the fast calls skip finding it.
     if (poly == kBuiltinRecords[kRecord18BB7].poly) {
-        ownCRCFold18BB7(src, init, len, uint32_t(d), nullptr, crc);
+        constexpr uint32_t d = uint32_t(gf2::degree(uint64_t(kBuiltinRecords[kRecord18BB7].poly)));
+        ownCRCFold18BB7(src, init, len, d, nullptr, crc);
         return crcOk;
     }
     for (const CRCOptPoly& builtin : kBuiltinRecords) {
         if (poly == builtin.poly) {
-            ownCRCFoldRecord(src, init, len, uint32_t(d), &builtin, crc);
+            ownCRCFoldRecord(src, init, len, uint32_t(gf2::degree(uint64_t(builtin.poly))), &builtin, crc);
             return crcOk;
         }
     }
 
+    const int d = gf2::degree(uint64_t(poly));
     if (!gf2::valid_degree(d)) return crcErrPolyDegree;
     if (optPoly == nullptr) {
         ownCRCBitwise(src, len, uint64_t(poly), init, crc);

@@ -17,7 +17,6 @@
 // dstBitOffset + j of dst.  With offset 0 the k = w / 8 bytes are replaced;
 // otherwise the edge bytes dst[0] and dst[k] are ORed and the bytes between
 // replaced.  Shift counts are taken modulo 32, as a 32-bit shift does.
-#include <cstring>
 
 #include "qaleh4.h"
 
@@ -34,15 +33,34 @@ namespace {
 template <unsigned K>
 inline void place(uint8_t* dst, int32_t dst_bit_offset, uint32_t c) {
     static_assert(K == 2 || K == 3);
+    // Byte stores straight from the register (the compiler merges them into
+    // as few stores as the width allows): a copy of K bytes out of a word in
+    // memory would go through the stack.
     if (dst_bit_offset == 0) {
-        std::memcpy(dst, &c, K);
+        for (unsigned j = 0; j < K; ++j) dst[j] = uint8_t(c >> (8 * j));
         return;
     }
     // Bits shifted beyond bit 31 of v are lost, and for K = 2 so is byte 3 of
     // v; from offsets 0 to 8 neither holds a bit of c.
     const uint32_t v = c << (uint32_t(dst_bit_offset) % 32);
     const uint32_t word = v | uint32_t(dst[0]) | uint32_t(dst[K]) << (8 * K);
-    std::memcpy(dst, &word, K + 1);
+    for (unsigned j = 0; j <= K; ++j) dst[j] = uint8_t(word >> (8 * j));
+}
+
+// Messages of 17 bytes and more, and every message with the gate shut: out
+// of line, so that the short path, the common call, carries neither their
+// code nor their registers.
+template <const Member& M>
+[[gnu::noinline]] uint32_t long_crc(const uint8_t* src, size_t n, uint8_t m_first, uint8_t m_last, bool open) {
+    if (n > 16 && (open || clmul_allowed())) {
+        // The first block read holds M[0] in its top byte, and the block that
+        // ends at byte n-1 holds M[n-1] in its bottom byte; n >= 17 keeps the
+        // two blocks apart.
+        const clmul::v128 first = _mm_set_epi64x(int64_t(~(uint64_t(uint8_t(~m_first)) << 56)), -1);
+        const clmul::v128 last = _mm_set_epi64x(-1, int64_t(~uint64_t(uint8_t(~m_last))));
+        return fold<M>(src, n, first, last);
+    }
+    return bitwise<M>(src, n, m_first, m_last);
 }
 
 template <const Member& M>
@@ -52,25 +70,16 @@ CrcStatus bit_crc(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst, int3
     if (bit_len < 1) return crcErrSize;
     if (src_bit_offset < 0 || dst_bit_offset < 0) return crcErrBitOffset;
 
+    // The gate first, then the message's size and masks: fewer values live
+    // across the call, so fewer registers to save around it.
+    const bool open = clmul_allowed();
     const size_t n = (size_t(bit_len) + 7) / 8;
     const unsigned r = unsigned(bit_len) % 8;
     const uint8_t m_first = uint8_t(0xFFFFFFFFu << (uint32_t(src_bit_offset) % 32));
     const uint8_t m_last = uint8_t(0xFFu >> ((8 - r) % 8));  // r low bits, or all when r is 0
 
-    uint32_t c;
-    const bool open = clmul_allowed();
-    if (n <= 16) {
-        c = open ? short_crc<M>(src, n, m_first, m_last) : bitwise<M>(src, n, m_first, m_last);
-    } else if (open || clmul_allowed()) {
-        // The first block read holds M[0] in its top byte, and the block that
-        // ends at byte n-1 holds M[n-1] in its bottom byte; n >= 17 keeps the
-        // two blocks apart.
-        const clmul::v128 first = _mm_set_epi64x(int64_t(~(uint64_t(uint8_t(~m_first)) << 56)), -1);
-        const clmul::v128 last = _mm_set_epi64x(-1, int64_t(~uint64_t(uint8_t(~m_last))));
-        c = fold<M>(src, n, first, last);
-    } else {
-        c = bitwise<M>(src, n, m_first, m_last);
-    }
+    const uint32_t c = n <= 16 && open ? short_crc<M>(src, n, m_first, m_last)
+                                       : long_crc<M>(src, n, m_first, m_last, open);
     place<M.width / 8>(dst, dst_bit_offset, c);
     return crcOk;
 }

@@ -45,17 +45,20 @@ inline uint32_t bitwise(const uint8_t* src, size_t n, uint8_t m_first = 0xFF, ui
 // 128-bit A -> A * x^32 mod P' -> the w-bit CRC.
 //   B = hi(A) (x) x^96  xor  lo(A) * x^32       (96 bits, == A * x^32)
 //   W = lo(B)  xor  (B >> 64) (x) x^64          (64 bits, == A * x^32)
-// then the Barrett step and the shift from P' back to P.
+// then the Barrett step and the shift from P' back to P.  All of it stays in
+// vector registers: this is the tail of every call's one dependent chain, and
+// each move to an integer register and back would lengthen it.  W is left in
+// the low quadword with hi(B) above it, which the Barrett step never reads.
 template <const Member& M>
 inline uint32_t reduce(clmul::v128 a) {
     using namespace clmul;
-    const v128 k = _mm_cvtsi64_si128(int64_t(M.x96));
-    const v128 b = _mm_clmulepi64_si128(a, k, 0x01);
-    const uint64_t lo = lo64(a);
-    const uint64_t b_lo = lo64(b) ^ (lo << 32);
-    const uint64_t b_hi = hi64(b) ^ (lo >> 32);
-    const uint64_t w = b_lo ^ clmul64(b_hi, M.x64);
-    return barrett(w, M.mu, M.pn) >> (32 - M.width);
+    const v128 k = multiplier(M.x96, M.x64);
+    // lo(A) * x^32: bytes 0..7 of A moved up to bytes 4..11, zero around.
+    const v128 lo_up = _mm_shuffle_epi8(a, _mm_setr_epi8(-128, -128, -128, -128, 0, 1, 2, 3, 4, 5, 6, 7, -128, -128,
+                                                         -128, -128));
+    const v128 b = _mm_xor_si128(_mm_clmulepi64_si128(a, k, 0x01), lo_up);
+    const v128 w = _mm_xor_si128(b, _mm_clmulepi64_si128(b, k, 0x11));
+    return barrett(w, multiplier(M.mu, M.pn)) >> (32 - M.width);
 }
 
 // Big-endian loads of 2, 4 and 8 bytes: the first byte lands in the top bits,
