@@ -13,6 +13,21 @@
  * bytes are fed most significant bit first; nothing is reflected and no final
  * value is xored.  A CRC of width d is stored as one 32-bit word whose bits
  * d..31 are zero.
+ *
+ * Status: every function but qaleGetLibVersion returns a CrcStatus: crcOk,
+ * or the warning crcWarnNoOptPoly, when the outputs were written; a negative
+ * crcErr... value when a check failed and nothing was written.  Test for
+ * failure with `status < 0`.
+ *
+ * Processor: the library is built for x86-64 with AVX2, BMI2 and LZCNT and
+ * uses those instructions without checking for them.  The standard CRCs ask
+ * the core library (qalcore) whether carry-less multiplication (PCLMULQDQ)
+ * may be used and take their bitwise path if not; the generic CRC's folding
+ * kernels use it unconditionally.
+ *
+ * Linking: `pkg-config --cflags --libs qaleh4`, or with CMake
+ * `find_package(qaleh4 CONFIG)` and the target qaleh4::qaleh4.  The library
+ * loads its core library from its own folder; a program links only qaleh4.
  */
 #ifndef QALEH4_H
 #define QALEH4_H
@@ -98,21 +113,52 @@ QAL_LAYOUT_ASSERT(sizeof(VersionRecord) == 48, "VersionRecord is 48 bytes");
 
 /* ---- Version ----------------------------------------------------------- */
 
-/* Never null; every call returns the same pointer. */
+/* qaleGetLibVersion: the version and build of the loaded library.
+ *
+ * Takes no arguments, makes no checks and cannot fail: returns a pointer to
+ * the library's one constant VersionRecord, never null, the same pointer on
+ * every call.  May be called at any time and from any thread, before or
+ * without any other call.  The record and its strings belong to the library:
+ * do not modify or free them, nor use them after unloading the library.
+ *
+ *   const VersionRecord* v = qaleGetLibVersion();
+ *   printf("%s %s\n", v->name, v->version);
+ *                                  (prints "qalE AVX2 (h4) 2022.1.0 (r0xc8d62893)") */
 QAL_API const VersionRecord* qaleGetLibVersion(void);
 
 /* ---- Standard CRCs over bytes ------------------------------------------ */
 
-/* CRC16 (polynomial 0x11023 = x^16+x^12+x^5+x+1; NOT the 0x11021 of
- * CRC-16/XMODEM, for which call qalsCRC_8u), CRC24a (0x1864CFB),
- * CRC24b (0x1800063) and CRC24c (0x1B2B117) over len bytes at src.
+/* qalsCRC16_8u, qalsCRC24a_8u, qalsCRC24b_8u, qalsCRC24c_8u: a standard CRC
+ * of width w over len bytes.
  *
+ *   function        polynomial                    w   CRC of "123456789"
+ *   qalsCRC16_8u    0x11023 (x^16+x^12+x^5+x+1)  16   0x9867
+ *   qalsCRC24a_8u   0x1864CFB (3GPP gCRC24A)      24   0xCDE703
+ *   qalsCRC24b_8u   0x1800063 (3GPP gCRC24B)      24   0x23EF52
+ *   qalsCRC24c_8u   0x1B2B117 (3GPP gCRC24C)      24   0xF48279
+ *
+ * CRC16 is NOT the 0x11021 of CRC-16/XMODEM or 3GPP's gCRC16; for that one
+ * call qalsCRC_8u, which has it built in.
+ *
+ * Arguments:
+ *   src  the input bytes; only read; any alignment.
+ *   len  the number of bytes, at least 1 (signed: 0 and negative counts are
+ *        refused).
+ *   crc  receives the CRC in bits 0..w-1, bits w..31 zero.  For the 24-bit
+ *        members bit 23 is the first parity bit (p0 of 3GPP TS 38.212): the
+ *        CRC appended to the message most significant byte first gives a
+ *        block whose CRC is 0.
+ *
+ * Returns, at the first check that fails, in this order:
  *   src  null            -> crcErrNullPtr
  *   crc  null            -> crcErrNullPtr
  *   len  below 1         -> crcErrSize
  *   otherwise            -> *crc = CRC (bits w..31 zero), crcOk
  *
- * Only src[0..len-1] is read; *crc is written once, and only on crcOk. */
+ * Only src[0..len-1] is read; *crc is written once, and only on crcOk.  From
+ * 17 bytes on, the CRC is folded with carry-less multiplication if the core
+ * library allows it, and otherwise computed bit by bit: the result is the
+ * same. */
 QAL_API CrcStatus qalsCRC16_8u(const uint8_t* src, int32_t len, uint32_t* crc);
 QAL_API CrcStatus qalsCRC24a_8u(const uint8_t* src, int32_t len, uint32_t* crc);
 QAL_API CrcStatus qalsCRC24b_8u(const uint8_t* src, int32_t len, uint32_t* crc);
@@ -120,9 +166,20 @@ QAL_API CrcStatus qalsCRC24c_8u(const uint8_t* src, int32_t len, uint32_t* crc);
 
 /* ---- Standard CRCs over bit strings ------------------------------------ */
 
-/* The same four CRCs over a bit string, written as a bit field into dst.
- * A bit position p means bit p % 8 (bit 0 = least significant) of byte p / 8.
+/* qalsCRC16_1u, qalsCRC24a_1u, qalsCRC24b_1u, qalsCRC24c_1u: the same four
+ * CRCs over a bit string, written as a bit field into dst.  A bit position p
+ * means bit p % 8 (bit 0 = least significant) of byte p / 8.
  *
+ * Arguments:
+ *   src           the source bytes; only read, never written; any alignment.
+ *   srcBitOffset  how many low bits of src[0] are not data (0..7).
+ *   dst           the first byte of the destination field; any alignment.
+ *   dstBitOffset  the bit of dst[0] that receives bit 0 of the CRC (0..7;
+ *                 8 places the field exactly as well).
+ *   bitLen        the number of source bits counted from bit 0 of src[0],
+ *                 the srcBitOffset bits included; at least 1.
+ *
+ * Returns, at the first check that fails, in this order:
  *   src  null                              -> crcErrNullPtr
  *   dst  null                              -> crcErrNullPtr
  *   bitLen below 1                         -> crcErrSize
@@ -158,7 +215,11 @@ QAL_API CrcStatus qalsCRC24c_8u(const uint8_t* src, int32_t len, uint32_t* crc);
  * A dstBitOffset of 9..31 keeps the layout above (dst[0] and dst[k] ORed,
  * the middle replaced) and loses the CRC bits that would land beyond dst[k];
  * 32 and more wrap the same way (32 places the CRC as 0 does, but with dst[0]
- * and dst[k] ORed).  Use offsets 0..7. */
+ * and dst[k] ORed).  Use offsets 0..7.
+ *
+ * Example, the nine bytes "123456789" into a cleared uint8_t field[4]:
+ *   qalsCRC24c_1u(src, 0, field, 0, 72);  field = 79 82 F4     (0xF48279)
+ *   qalsCRC24c_1u(src, 3, field, 5, 69);  field = 00 D9 F5 01  (0x0FAEC8) */
 QAL_API CrcStatus qalsCRC16_1u(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst, int32_t dstBitOffset,
                                int32_t bitLen);
 QAL_API CrcStatus qalsCRC24a_1u(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst, int32_t dstBitOffset,
@@ -170,23 +231,46 @@ QAL_API CrcStatus qalsCRC24c_1u(const uint8_t* src, int32_t srcBitOffset, uint8_
 
 /* ---- Generic CRC ------------------------------------------------------- */
 
-/* Fills *optPoly for the polynomial poly (leading term included; only its bit
- * pattern counts), whose degree d must be 8, 16, 24 or 32.  Build a record
- * once per polynomial and pass it to every qalsCRC_8u call with it.
+/* qalsGenCRCOptPoly_8u: fills *optPoly for the polynomial poly (leading term
+ * included; only its bit pattern counts), whose degree d must be 8, 16, 24 or
+ * 32.  Build a record once per polynomial and pass it to every qalsCRC_8u
+ * call with it.
  *
+ * Arguments:
+ *   poly     the polynomial, leading term included (0x11021 is
+ *            x^16+x^12+x^5+1); its degree d is the index of its highest set
+ *            bit; its constant term may be 0.
+ *   optPoly  the caller's record, in any storage; written.
+ *
+ * Returns, at the first check that fails, in this order:
  *   optPoly null                     -> crcErrNullPtr
  *   degree not 8, 16, 24 or 32       -> crcErrPolyDegree (0 and values with
  *                                       bit 63 set included)
  *   otherwise                        -> poly, mu, fold written, crcOk
  *
  * Writes bytes 0..91 of the record; the 4 reserved bytes and, on a failed
- * check, the whole record keep their contents. */
+ * check, the whole record keep their contents.  The record holds no pointer
+ * and keeps no tie to the library: it may be copied, and any number of
+ * threads may read it at once.  Plain integer code, the same on every
+ * processor. */
 QAL_API CrcStatus qalsGenCRCOptPoly_8u(int64_t poly, CRCOptPoly* optPoly);
 
-/* CRC of len bytes at src for the polynomial poly of degree d = 8, 16, 24 or
- * 32 (leading term included): the register starts at init mod 2^d, bytes go
- * in most significant bit first, no reflection, no final xor.
+/* qalsCRC_8u: the CRC of len bytes at src for the polynomial poly of degree
+ * d = 8, 16, 24 or 32 (leading term included): the register starts at init
+ * mod 2^d, bytes go in most significant bit first, no reflection, no final
+ * xor.  In the usual parameter model: width d, poly without its leading term,
+ * init, refin false, refout false, xorout 0.
  *
+ * Arguments:
+ *   src      the input bytes; only read; any alignment.
+ *   len      the number of bytes, at least 1 (signed).
+ *   poly     the polynomial with its leading term; only its bit pattern
+ *            counts (a value with bit 63 set has degree 63 and is refused).
+ *   optPoly  a record made by qalsGenCRCOptPoly_8u for poly, or NULL.
+ *   init     the initial register value; only its low d bits are used.
+ *   crc      receives the CRC in bits 0..d-1, bits d..31 zero.
+ *
+ * Returns, at the first check that fails, in this order:
  *   src null                         -> crcErrNullPtr
  *   crc null                         -> crcErrNullPtr
  *   len below 1                      -> crcErrSize
@@ -202,7 +286,15 @@ QAL_API CrcStatus qalsGenCRCOptPoly_8u(int64_t poly, CRCOptPoly* optPoly);
  * Only poly of the caller's record is checked; mu and fold are used as they
  * stand, so pass only records made by qalsGenCRCOptPoly_8u.  Only
  * src[0..len-1] and the record are read; *crc is written once, and only on
- * crcOk or crcWarnNoOptPoly.  Example, CRC-16/UMTS (0x18005, init 0):
+ * crcOk or crcWarnNoOptPoly.  Any number of calls may share one record and
+ * one input at once.
+ *
+ * CRCs of "123456789": 0x11021 from init 0 gives 0x31C3 (CRC-16/XMODEM),
+ * from init 0xFFFF 0x29B1 (CRC-16/IBM-3740); 0x18BB7 gives 0xD0DB
+ * (CRC-16/T10-DIF); 0x104C11DB7 from init 0xFFFFFFFF gives 0x0376E6E7
+ * (CRC-32/MPEG-2); 0x107 gives 0xF4 (CRC-8/SMBUS).
+ *
+ * Example, CRC-16/UMTS (0x18005, init 0):
  *   CRCOptPoly rec;
  *   qalsGenCRCOptPoly_8u(0x18005, &rec);
  *   qalsCRC_8u(src, len, 0x18005, &rec, 0, &crc); */
