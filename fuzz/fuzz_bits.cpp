@@ -25,7 +25,7 @@
 #include <cstring>
 
 #include "bit_model.hpp"
-#include "exact_buffer.hpp"
+#include "fuzz_support.hpp"
 #include "gate.hpp"
 #include "gate_double.h"
 #include "members.hpp"
@@ -35,17 +35,6 @@ using qal::fuzz::ExactBuffer;
 using qal::test::GateAnswer;
 
 namespace {
-
-#define QAL_FUZZ_CHECK(cond)                                                                  \
-    do {                                                                                      \
-        if (!(cond)) {                                                                        \
-            __builtin_printf("check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__);        \
-            std::abort();                                                                     \
-        }                                                                                     \
-    } while (0)
-
-using BitCrcFn = CrcStatus (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t);
-const BitCrcFn kBitFns[4] = {qalsCRC16_1u, qalsCRC24a_1u, qalsCRC24b_1u, qalsCRC24c_1u};
 
 int32_t load_i32(const uint8_t* p) {
     uint32_t v = 0;
@@ -63,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr size_t kHeader = 24;
     if (size < kHeader) return 0;
     const qal::test::StandardMember& m = qal::test::kStandardMembers[data[0] % 4];
-    const BitCrcFn fn = kBitFns[data[0] % 4];
+    const qal::test::BitCrcFn fn = m.bits;
     const int32_t src_off = offset(data[1], data + 4, 8);
     const int32_t dst_off = offset(data[2], data + 8, 9);
     const size_t n = size - kHeader;

@@ -29,7 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "exact_buffer.hpp"
+#include "fuzz_support.hpp"
 #include "frame/gf2.hpp"
 #include "gate.hpp"
 #include "gate_double.h"
@@ -45,15 +45,6 @@ using qal::test::GateAnswer;
 namespace {
 
 constexpr uint32_t kSentinel = 0xA5C3E10Fu;
-
-// Any difference is a finding: abort, so that libFuzzer saves the input.
-#define QAL_FUZZ_CHECK(cond)                                                                  \
-    do {                                                                                      \
-        if (!(cond)) {                                                                        \
-            __builtin_printf("check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__);        \
-            std::abort();                                                                     \
-        }                                                                                     \
-    } while (0)
 
 uint64_t load_le(const uint8_t* p, size_t n) {
     uint64_t v = 0;

@@ -1,5 +1,8 @@
-// A heap buffer whose usable bytes are exactly the ones a call may touch.
+// What both fuzz targets share: the check that turns a difference into a
+// finding, and buffers of exactly the bytes a call may touch.
 //
+// ExactBuffer: a heap buffer whose usable bytes are exactly the ones a call
+// may touch.
 // The data sit at a chosen offset past a 64-byte boundary, and every byte of
 // the heap block around them is poisoned, so AddressSanitizer reports an
 // access outside them.  AddressSanitizer keeps one shadow byte per 8-byte
@@ -8,15 +11,26 @@
 // before the start to the byte when the data start on an 8-byte boundary
 // and from the previous granule on otherwise.  The targets draw the
 // alignment from the input, so both cases are fuzzed.
-#ifndef QAL_FUZZ_EXACT_BUFFER_HPP
-#define QAL_FUZZ_EXACT_BUFFER_HPP
+#ifndef QAL_FUZZ_SUPPORT_HPP
+#define QAL_FUZZ_SUPPORT_HPP
 
 #include <sanitizer/asan_interface.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+
+// Any difference is a finding: abort, so that libFuzzer saves the input.
+#define QAL_FUZZ_CHECK(cond)                                                            \
+    do {                                                                                \
+        if (!(cond)) {                                                                  \
+            std::fprintf(stderr, "check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
+            std::abort();                                                               \
+        }                                                                               \
+    } while (0)
 
 namespace qal::fuzz {
 
@@ -48,4 +62,4 @@ private:
 
 }  // namespace qal::fuzz
 
-#endif  // QAL_FUZZ_EXACT_BUFFER_HPP
+#endif  // QAL_FUZZ_SUPPORT_HPP

@@ -24,9 +24,6 @@ using namespace qal::test;
 
 namespace {
 
-using BitCrcFn = CrcStatus (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t);
-const BitCrcFn kBitFns[4] = {qalsCRC16_1u, qalsCRC24a_1u, qalsCRC24b_1u, qalsCRC24c_1u};
-
 // Polynomials of the generic CRC: built in (the record argument is ignored)
 // and not built in (served through the shared record, or bit by bit without
 // one), one of each degree among the latter.
@@ -139,7 +136,7 @@ void run(Worker& w, size_t start, const std::vector<Job>& jobs, const Shared& s,
                 case Job::Bits: {
                     uint8_t* field = dst_buffer + w.field_at[index];
                     std::memcpy(field, j.before, j.span);
-                    ok = kBitFns[j.fn](src, j.src_bit, field, j.dst_bit, j.len) == crcOk &&
+                    ok = kStandardMembers[j.fn].bits(src, j.src_bit, field, j.dst_bit, j.len) == crcOk &&
                          std::memcmp(field, j.field, j.span) == 0;
                     break;
                 }
