@@ -21,22 +21,6 @@ using namespace qal::test;
 
 namespace {
 
-using BitCrcFn = CrcStatus (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t);
-
-struct BitMember {
-    StandardMember m;
-    BitCrcFn bits;
-};
-
-const BitMember kBitMembers[] = {
-    {kStandardMembers[0], qalsCRC16_1u},
-    {kStandardMembers[1], qalsCRC24a_1u},
-    {kStandardMembers[2], qalsCRC24b_1u},
-    {kStandardMembers[3], qalsCRC24c_1u},
-};
-
-std::ostream& operator<<(std::ostream& os, const BitMember& b) { return os << b.m.name; }
-
 // A destination area whose last byte is the last writable byte before a
 // no-access page; the field under test ends at that byte (k bytes for offset
 // 0, k + 1 otherwise), so a write or read past the field faults, and the
@@ -76,7 +60,7 @@ Area random_area(Random& rnd) {
     return a;
 }
 
-class BitStream : public ::testing::TestWithParam<BitMember> {};
+class BitStream : public ::testing::TestWithParam<StandardMember> {};
 
 // Every bitLen from 1 to 8 * 300 + 8 (n up to 301), every source offset 0..7
 // and destination offset 0..8, gate open and shut, against the model.  The
@@ -85,7 +69,7 @@ class BitStream : public ::testing::TestWithParam<BitMember> {};
 // first n - 1 message bytes is kept per source offset and only the masked
 // last byte is fed on top of it, so the model costs one pass over the data.
 TEST_P(BitStream, EveryLengthOffsetAndPathMatchesModel) {
-    const StandardMember& m = GetParam().m;
+    const StandardMember& m = GetParam();
     const BitCrcFn fn = GetParam().bits;
     constexpr size_t kMaxBytes = 301;
     Random rnd(m.poly * 3);
@@ -124,7 +108,7 @@ TEST_P(BitStream, EveryLengthOffsetAndPathMatchesModel) {
 // Both rows of the check-value table, destination cleared beforehand, on
 // both paths that nine bytes can take.
 TEST_P(BitStream, CheckValues) {
-    const BitMember& b = GetParam();
+    const StandardMember& b = GetParam();
     const uint8_t digits[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
     struct Row {
         int32_t src_off, dst_off, bit_len;
@@ -138,7 +122,7 @@ TEST_P(BitStream, CheckValues) {
     // of an imported function stored in a constant table (its import stub)
     // differs from the one the compiler reads from the import table.
     size_t member = 0;
-    while (kBitMembers[member].m.poly != b.m.poly) ++member;
+    while (kStandardMembers[member].poly != b.poly) ++member;
     for (const Row& row : rows) {
         for (int32_t answer : {1, 0}) {
             GateAnswer gate(answer);
@@ -153,15 +137,15 @@ TEST_P(BitStream, CheckValues) {
 
 // With source offset 0 and whole bytes, the CRC is the byte function's.
 TEST_P(BitStream, WholeBytesEqualByteStream) {
-    const BitMember& b = GetParam();
-    Random rnd(b.m.poly + 1);
+    const StandardMember& b = GetParam();
+    Random rnd(b.poly + 1);
     const std::vector<uint8_t> data = rnd.bytes(300);
     for (int32_t answer : {1, 0}) {
         GateAnswer gate(answer);
         for (int32_t n = 1; n <= 300; ++n) {
             uint8_t dst[4] = {};
             uint32_t want = 0;
-            ASSERT_EQ(b.m.bytes(data.data(), n, &want), crcOk);
+            ASSERT_EQ(b.bytes(data.data(), n, &want), crcOk);
             ASSERT_EQ(b.bits(data.data(), 0, dst, 0, 8 * n), crcOk);
             const uint32_t got = uint32_t(dst[0]) | uint32_t(dst[1]) << 8 | uint32_t(dst[2]) << 16;
             ASSERT_EQ(got, want) << n;
@@ -173,8 +157,8 @@ TEST_P(BitStream, WholeBytesEqualByteStream) {
 // the first byte, at and above bitLen mod 8 in the last, every byte after
 // it) changes nothing, across the short/folding boundary and the lanes.
 TEST_P(BitStream, IgnoredSourceBitsDoNotMatter) {
-    const BitMember& b = GetParam();
-    Random rnd(b.m.poly ^ 0x55);
+    const StandardMember& b = GetParam();
+    Random rnd(b.poly ^ 0x55);
     const std::vector<uint8_t> a = rnd.bytes(320);
     for (size_t n : {1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 32, 33, 128, 129, 176, 300}) {
         for (unsigned r = 1; r <= 8; ++r) {
@@ -198,7 +182,7 @@ TEST_P(BitStream, IgnoredSourceBitsDoNotMatter) {
 
 // Offsets of 8 and more: shift counts modulo 32, as the header documents.
 TEST_P(BitStream, LargeOffsetsTakeShiftCountsModulo32) {
-    const StandardMember& m = GetParam().m;
+    const StandardMember& m = GetParam();
     const BitCrcFn fn = GetParam().bits;
     Random rnd(m.poly ^ 0xABC);
     const std::vector<uint8_t> data = rnd.bytes(400);
@@ -272,7 +256,7 @@ TEST_P(BitStream, FailedChecksTouchNothing) {
     EXPECT_EQ(qalDoubleCalls(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Members, BitStream, ::testing::ValuesIn(kBitMembers),
-                         [](const auto& info) { return std::string(info.param.m.name); });
+INSTANTIATE_TEST_SUITE_P(Members, BitStream, ::testing::ValuesIn(kStandardMembers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
