@@ -24,9 +24,10 @@
 extern "C" {
 #endif
 
-/* Non-zero when every feature named in mask is present, zero otherwise (also
- * for a mask naming a feature this gate does not know).  The answer is the
- * same on every call for the life of the process. */
+/* Non-zero when every feature named in mask is present (so also for a mask
+ * of 0, which names none), zero otherwise, also for a mask naming a feature
+ * this gate does not know.  The answer is the same on every call for the life
+ * of the process. */
 QALCORE_API int32_t ownGetFeature(uint32_t mask);
 
 #ifdef __cplusplus

@@ -18,8 +18,9 @@ TEST(RealGate, AnswersWhetherTheProcessorHasPclmulqdq) {
     ASSERT_TRUE(__get_cpuid(1, &eax, &ebx, &ecx, &edx));
     const bool has = (ecx & bit_PCLMUL) != 0;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(ownGetFeature(0x800) != 0, has);
-    EXPECT_EQ(ownGetFeature(0), 0);
-    EXPECT_EQ(ownGetFeature(0x1), 0);  // a feature this gate does not know
+    EXPECT_NE(ownGetFeature(0), 0);       // names no feature
+    EXPECT_EQ(ownGetFeature(0x1), 0);     // a feature this gate does not know
+    EXPECT_EQ(ownGetFeature(0x801), 0);   // one known, one unknown
 }
 
 TEST(RealGate, LibraryComputesWithTheRealGate) {
