@@ -12,6 +12,37 @@
 using namespace qal;
 using namespace qal::generic;
 
+namespace {
+
+constexpr uint32_t builtin_degree(int i) { return uint32_t(gf2::degree(uint64_t(kBuiltinRecords[i].poly))); }
+
+// The folding paths of qalsCRC_8u, one function each, with qalsCRC_8u's own
+// arguments so that its dispatch reaches them with a bare jump (noipa keeps
+// the compiler from trimming the unused ones and with them the jump).  For a
+// built-in record the record kernel runs with the record's constants as
+// immediates.
+template <int I>
+[[gnu::noipa]] CrcStatus fold_builtin(const uint8_t* src, int32_t len, int64_t, const CRCOptPoly*, uint32_t init,
+                                      uint32_t* crc) {
+    static_assert(I != kRecord18BB7, "0x18BB7 has a kernel of its own");
+    ownCRCFoldRecord(src, init, len, builtin_degree(I), &kBuiltinRecords[I], crc);
+    return crcOk;
+}
+
+[[gnu::noipa]] CrcStatus fold_18bb7(const uint8_t* src, int32_t len, int64_t, const CRCOptPoly*, uint32_t init,
+                                    uint32_t* crc) {
+    ownCRCFold18BB7(src, init, len, builtin_degree(kRecord18BB7), nullptr, crc);
+    return crcOk;
+}
+
+[[gnu::noipa]] CrcStatus fold_with_record(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* optPoly,
+                                          uint32_t init, uint32_t* crc) {
+    ownCRCFoldRecord(src, init, len, uint32_t(gf2::degree(uint64_t(poly))), optPoly, crc);
+    return crcOk;
+}
+
+}  // namespace
+
 extern "C" {
 
 QAL_API CrcStatus qalsGenCRCOptPoly_8u(int64_t poly, CRCOptPoly* optPoly) {
@@ -29,18 +60,17 @@ QAL_API CrcStatus qalsCRC_8u(const uint8_t* src, int32_t len, int64_t poly, cons
     if (len < 1) return crcErrSize;
 
     // Built-in polynomials, by whole value, before anything else: the
-    // caller's record is not looked at.  Their degrees are known at compile
-    // time, so the fast calls skip finding it.
-    if (poly == kBuiltinRecords[kRecord18BB7].poly) {
-        constexpr uint32_t d = uint32_t(gf2::degree(uint64_t(kBuiltinRecords[kRecord18BB7].poly)));
-        ownCRCFold18BB7(src, init, len, d, nullptr, crc);
-        return crcOk;
-    }
-    for (const CRCOptPoly& builtin : kBuiltinRecords) {
-        if (poly == builtin.poly) {
-            ownCRCFoldRecord(src, init, len, uint32_t(gf2::degree(uint64_t(builtin.poly))), &builtin, crc);
-            return crcOk;
-        }
+    // caller's record is not looked at.  The degrees are known at compile
+    // time.
+    switch (poly) {
+        case kBuiltinRecords[kRecord18BB7].poly: return fold_18bb7(src, len, poly, optPoly, init, crc);
+        case kBuiltinRecords[0].poly: return fold_builtin<0>(src, len, poly, optPoly, init, crc);
+        case kBuiltinRecords[1].poly: return fold_builtin<1>(src, len, poly, optPoly, init, crc);
+        case kBuiltinRecords[3].poly: return fold_builtin<3>(src, len, poly, optPoly, init, crc);
+        case kBuiltinRecords[4].poly: return fold_builtin<4>(src, len, poly, optPoly, init, crc);
+        case kBuiltinRecords[5].poly: return fold_builtin<5>(src, len, poly, optPoly, init, crc);
+        case kBuiltinRecords[6].poly: return fold_builtin<6>(src, len, poly, optPoly, init, crc);
+        default: break;
     }
 
     const int d = gf2::degree(uint64_t(poly));
@@ -50,8 +80,7 @@ QAL_API CrcStatus qalsCRC_8u(const uint8_t* src, int32_t len, int64_t poly, cons
         return crcWarnNoOptPoly;
     }
     if (optPoly->poly != poly) return crcErrBadArg;
-    ownCRCFoldRecord(src, init, len, uint32_t(d), optPoly, crc);
-    return crcOk;
+    return fold_with_record(src, len, poly, optPoly, init, crc);
 }
 
 }  // extern "C"

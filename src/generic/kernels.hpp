@@ -14,15 +14,8 @@
 
 #include "qaleh4.h"
 
-// Eight-lane carry-less folding with every constant from `rec`, whose poly
-// has degree d.  Reads poly, mu and fold[0..16] of the record, nothing else.
-void ownCRCFoldRecord(const uint8_t* src, uint32_t init, int32_t len, uint32_t d, const CRCOptPoly* rec,
-                      uint32_t* crc);
-
-// The same kernel for P = 0x18BB7 with its constants built in; `rec` is never
-// read (its caller passes null) and d serves only the shifts by 32 - d.
-void ownCRCFold18BB7(const uint8_t* src, uint32_t init, int32_t len, uint32_t d, const CRCOptPoly* rec,
-                     uint32_t* crc);
+// ownCRCFoldRecord and ownCRCFold18BB7, the eight-lane folding kernels.
+#include "generic/fold_kernel.hpp"
 
 // One bit per step, two bytes per loop pass; finds d in bits 32..0 of poly.
 void ownCRCBitwise(const uint8_t* src, int32_t len, uint64_t poly, uint32_t init, uint32_t* crc);

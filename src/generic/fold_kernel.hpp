@@ -21,15 +21,16 @@
 // Memory.  Every load is a whole block inside src[0..n-1] (offsets p with
 // p + 16 <= n, and the block ending at n for the tail), or comes from a zeroed
 // stack buffer into which inputs under 16 bytes are copied.
+#ifndef QAL_GENERIC_FOLD_KERNEL_HPP
+#define QAL_GENERIC_FOLD_KERNEL_HPP
+
 #include <cstddef>
 #include <cstring>
 
 #include "frame/clmul.hpp"
-#include "generic/kernels.hpp"
 #include "generic/records.hpp"
 
 namespace qal::generic {
-namespace {
 
 using namespace clmul;
 
@@ -143,7 +144,8 @@ inline v128 finish_blocks(v128 a, const uint8_t* p, const uint8_t* end, v128 k1,
 }
 
 template <class K>
-inline void fold_crc(const uint8_t* src, uint32_t init, int32_t len, uint32_t d, const K& k, uint32_t* crc) {
+[[gnu::always_inline]] inline void fold_crc(const uint8_t* src, uint32_t init, int32_t len, uint32_t d, const K& k,
+                                            uint32_t* crc) {
     const size_t n = size_t(len);
     const unsigned up = (32 - d) & 31;  // 0 for d = 32
     const uint32_t ip = init << up;     // I': bits of init at and above d fall out
@@ -188,17 +190,29 @@ inline void fold_crc(const uint8_t* src, uint32_t init, int32_t len, uint32_t d,
     *crc = uint32_t(barrett_shifted(reduce_to_96(a, k1, k.k(0)), multiplier(k.mu(), k.pl(d))) >> (32 + up));
 }
 
-}  // namespace
 }  // namespace qal::generic
 
-using namespace qal::generic;
+// The two kernels, inline: each caller gets the body in place, so that a
+// built-in record, constant data of the library, turns into immediates of the
+// code, and the exported function reaches each kernel with its own constants
+// by a bare jump.  Neither checks its arguments: callers pass len >= 1 and a
+// polynomial of degree d in {8, 16, 24, 32}; for len 0 each would store
+// init mod 2^d.  Each stores (I * x^(8n) + M(x) * x^d) mod P, I = init mod 2^d,
+// with one 32-bit write at its end, and reads only src[0..len-1] and its
+// constants.
 
-void ownCRCFoldRecord(const uint8_t* src, uint32_t init, int32_t len, uint32_t d, const CRCOptPoly* rec,
-                      uint32_t* crc) {
-    fold_crc(src, init, len, d, RecordConstants(rec), crc);
+// Every constant from `rec`, whose poly has degree d.  Reads poly, mu and
+// fold[0..16] of the record, nothing else.
+[[gnu::always_inline]] inline void ownCRCFoldRecord(const uint8_t* src, uint32_t init, int32_t len, uint32_t d,
+                                                    const CRCOptPoly* rec, uint32_t* crc) {
+    qal::generic::fold_crc(src, init, len, d, qal::generic::RecordConstants(rec), crc);
 }
 
-void ownCRCFold18BB7(const uint8_t* src, uint32_t init, int32_t len, uint32_t d, const CRCOptPoly*,
-                     uint32_t* crc) {
-    fold_crc(src, init, len, d, Constants18BB7{}, crc);
+// P = 0x18BB7 with its constants built in; `rec` is never read (its caller
+// passes null) and d serves only the shifts by 32 - d.
+[[gnu::always_inline]] inline void ownCRCFold18BB7(const uint8_t* src, uint32_t init, int32_t len, uint32_t d,
+                                                   const CRCOptPoly*, uint32_t* crc) {
+    qal::generic::fold_crc(src, init, len, d, qal::generic::Constants18BB7{}, crc);
 }
+
+#endif  // QAL_GENERIC_FOLD_KERNEL_HPP
