@@ -267,6 +267,10 @@ void run_generator(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // The test double is the gate for every function here (so that the
+    // bitwise rows can shut it); uncounted, a question costs what it costs
+    // the real gate: one load and a test.
+    qalDoubleSetCounting(0);
     if (qalsGenCRCOptPoly_8u(int64_t(kFlexRay.poly), &g_flexray_record) != crcOk) return 1;
     if (!check_all()) return 1;
     benchmark::RegisterBenchmark("GenCRCOptPoly/qalsGenCRCOptPoly_8u", run_generator);

@@ -7,6 +7,7 @@
 
 namespace {
 std::atomic<int32_t> g_answer{1};
+std::atomic<bool> g_counting{true};
 std::atomic<int64_t> g_calls{0};
 std::atomic<int64_t> g_calls_clmul{0};
 std::atomic<int64_t> g_calls_other{0};
@@ -15,10 +16,14 @@ std::atomic<int64_t> g_calls_other{0};
 extern "C" {
 
 QALCORE_API int32_t ownGetFeature(uint32_t mask) {
-    g_calls.fetch_add(1, std::memory_order_relaxed);
-    (mask == QALCORE_FEATURE_CLMUL ? g_calls_clmul : g_calls_other).fetch_add(1, std::memory_order_relaxed);
+    if (g_counting.load(std::memory_order_relaxed)) {
+        g_calls.fetch_add(1, std::memory_order_relaxed);
+        (mask == QALCORE_FEATURE_CLMUL ? g_calls_clmul : g_calls_other).fetch_add(1, std::memory_order_relaxed);
+    }
     return g_answer.load(std::memory_order_relaxed);
 }
+
+QAL_DOUBLE_API void qalDoubleSetCounting(int32_t on) { g_counting.store(on != 0); }
 
 QAL_DOUBLE_API void qalDoubleSetAnswer(int32_t answer) { g_answer.store(answer); }
 

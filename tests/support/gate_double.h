@@ -25,6 +25,9 @@ extern "C" {
 
 /* The value ownGetFeature answers from now on (initially 1: open). */
 QAL_DOUBLE_API void qalDoubleSetAnswer(int32_t answer);
+/* Counting on (the default) or off: off, a question costs about what it
+ * costs the real gate, for the benchmarks. */
+QAL_DOUBLE_API void qalDoubleSetCounting(int32_t on);
 /* Forgets all counted calls. */
 QAL_DOUBLE_API void qalDoubleReset(void);
 /* Number of calls since the last reset, in total and with exactly this mask. */
