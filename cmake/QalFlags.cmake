@@ -23,6 +23,12 @@ endif()
 set(QAL_LIBRARY_CXX_FLAGS
     -fno-exceptions -fno-rtti -fno-threadsafe-statics
     -fvisibility=hidden -fvisibility-inlines-hidden)
+# The gate is asked on the hot path of every standard CRC: call it through
+# the GOT directly rather than through a PLT stub (on Windows the import is
+# already an indirect call).
+if(NOT WIN32)
+  list(APPEND QAL_LIBRARY_CXX_FLAGS -fno-plt)
+endif()
 
 # The library is built for the AVX2 generation and assumes its instructions
 # without a check.  Carry-less multiplication is compiled in as well; the code
