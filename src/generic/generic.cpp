@@ -16,9 +16,10 @@ namespace {
 
 constexpr uint32_t builtin_degree(int i) { return uint32_t(gf2::degree(uint64_t(kBuiltinRecords[i].poly))); }
 
-// The folding paths of qalsCRC_8u, one function each, with qalsCRC_8u's own
-// arguments so that its dispatch reaches them with a bare jump (noipa keeps
-// the compiler from trimming the unused ones and with them the jump).  For a
+// The paths of qalsCRC_8u, one function each, with qalsCRC_8u's own arguments
+// so that its dispatch reaches them with a bare jump and needs no stack frame
+// (noipa keeps the compiler from trimming the unused ones and with them the
+// jump).  For a
 // built-in record the record kernel runs with the record's constants as
 // immediates.
 template <int I>
@@ -41,6 +42,12 @@ template <int I>
     return crcOk;
 }
 
+[[gnu::noipa]] CrcStatus bitwise_no_record(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly*,
+                                           uint32_t init, uint32_t* crc) {
+    ownCRCBitwise(src, len, uint64_t(poly), init, crc);
+    return crcWarnNoOptPoly;
+}
+
 }  // namespace
 
 extern "C" {
@@ -61,24 +68,22 @@ QAL_API CrcStatus qalsCRC_8u(const uint8_t* src, int32_t len, int64_t poly, cons
 
     // Built-in polynomials, by whole value, before anything else: the
     // caller's record is not looked at.  The degrees are known at compile
-    // time.
+    // time.  The two most used generic CRCs (CRC-16/T10-DIF and the CRC-32
+    // polynomial) are tested first.
+    if (poly == kBuiltinRecords[kRecord18BB7].poly) return fold_18bb7(src, len, poly, optPoly, init, crc);
+    if (poly == kBuiltinRecords[6].poly) return fold_builtin<6>(src, len, poly, optPoly, init, crc);
     switch (poly) {
-        case kBuiltinRecords[kRecord18BB7].poly: return fold_18bb7(src, len, poly, optPoly, init, crc);
         case kBuiltinRecords[0].poly: return fold_builtin<0>(src, len, poly, optPoly, init, crc);
         case kBuiltinRecords[1].poly: return fold_builtin<1>(src, len, poly, optPoly, init, crc);
         case kBuiltinRecords[3].poly: return fold_builtin<3>(src, len, poly, optPoly, init, crc);
         case kBuiltinRecords[4].poly: return fold_builtin<4>(src, len, poly, optPoly, init, crc);
         case kBuiltinRecords[5].poly: return fold_builtin<5>(src, len, poly, optPoly, init, crc);
-        case kBuiltinRecords[6].poly: return fold_builtin<6>(src, len, poly, optPoly, init, crc);
         default: break;
     }
 
     const int d = gf2::degree(uint64_t(poly));
     if (!gf2::valid_degree(d)) return crcErrPolyDegree;
-    if (optPoly == nullptr) {
-        ownCRCBitwise(src, len, uint64_t(poly), init, crc);
-        return crcWarnNoOptPoly;
-    }
+    if (optPoly == nullptr) return bitwise_no_record(src, len, poly, optPoly, init, crc);
     if (optPoly->poly != poly) return crcErrBadArg;
     return fold_with_record(src, len, poly, optPoly, init, crc);
 }
