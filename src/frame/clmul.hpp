@@ -108,25 +108,12 @@ inline uint32_t barrett(v128 w, v128 mu_pn) {
 // (x^64 mod P') * x^32 multiplies by x^96.
 //   S = hi(A) (x) k128  xor  lo(A) * x^64    == A * x^64; low 32 bits zero
 //   U = (S mod x^96)  xor  (S / x^96) (x) k96  below x^96, still == A * x^64
-// W = U / x^32 is exact, since every term of U has its low 32 bits zero; U is
-// handed on as it is, for barrett_shifted to take W from.
+// W = U / x^32 is exact, since every term of U has its low 32 bits zero.
 inline v128 reduce_to_96(v128 a, v128 k128, uint64_t k96) {
     const v128 s = _mm_xor_si128(_mm_clmulepi64_si128(a, k128, 0x01), _mm_slli_si128(a, 8));
     const v128 top = _mm_srli_si128(s, 12);
     const v128 low96 = _mm_blend_epi32(s, _mm_setzero_si128(), 0x8);
     return _mm_xor_si128(low96, _mm_clmulepi64_si128(top, _mm_cvtsi64_si128(int64_t(k96)), 0x00));
-}
-
-// The Barrett step on W = U / x^32 without dividing U first, two shifts
-// shorter on the dependent chain:
-//   q = ((W / x^32) (x) mu) / x^32, and W / x^32 = hi(U);
-//   W mod P' = (W xor q (x) P') mod x^32 = bits 32..63 of U xor q (x) Pl,
-// with Pl = (P' mod x^32) * x^32: the product's bits 32..63 are the low 32
-// bits of q (x) P', since the x^32 term of P' only reaches bits 64 and up.
-// mu_pl = multiplier(mu, Pl); the result holds W mod P' in bits 32..63.
-inline uint64_t barrett_shifted(v128 u, v128 mu_pl) {
-    const v128 q = _mm_srli_epi64(_mm_clmulepi64_si128(u, mu_pl, 0x01), 32);
-    return uint64_t(_mm_cvtsi128_si64(_mm_xor_si128(u, _mm_clmulepi64_si128(q, mu_pl, 0x10))));
 }
 
 }  // namespace qal::clmul

@@ -42,8 +42,6 @@ public:
     uint64_t k(int i) const { return uint64_t(rec_->fold[i]) << 32; }
     uint64_t mu() const { return rec_->mu; }
     uint64_t pn(uint32_t d) const { return uint64_t(rec_->poly) << (32 - d); }
-    // (P' mod x^32) * x^32: the leading term of P shifts out of the word.
-    uint64_t pl(uint32_t d) const { return uint64_t(rec_->poly) << (64 - d); }
 
 private:
     const CRCOptPoly* rec_;
@@ -56,10 +54,8 @@ struct Constants18BB7 {
     static constexpr uint64_t k(int i) { return uint64_t(rec.fold[i]) << 32; }
     static constexpr uint64_t mu() { return rec.mu; }
     static constexpr uint64_t pn(uint32_t) { return 0x18BB70000; }
-    static constexpr uint64_t pl(uint32_t) { return 0x8BB7000000000000; }
 };
 static_assert(Constants18BB7::rec.poly == 0x18BB7 && Constants18BB7::pn(16) == gf2::normalise(0x18BB7, 16));
-static_assert(Constants18BB7::pl(16) == Constants18BB7::pn(16) << 32);
 constexpr bool constants_18bb7_match() {
     constexpr uint32_t fold[17] = {
         0x13680000, 0x2D560000, 0x06DF0000, 0x6EE30000, 0xE7B50000, 0xAD180000,
@@ -186,8 +182,9 @@ template <class K>
         }
         a = top_bytes(first, unsigned(n));  // M + I' * x^(8n-32)
     }
-    // W mod P' comes out in bits 32..63; the CRC is its top d bits.
-    *crc = uint32_t(barrett_shifted(reduce_to_96(a, k1, k.k(0)), multiplier(k.mu(), k.pl(d))) >> (32 + up));
+    // W = U / x^32, then the same Barrett step as every other path.
+    const v128 w = _mm_srli_si128(reduce_to_96(a, k1, k.k(0)), 4);
+    *crc = barrett(w, multiplier(k.mu(), k.pn(d))) >> up;
 }
 
 }  // namespace qal::generic
