@@ -317,18 +317,23 @@ uint64_t parse_number(const char* option, const std::string& text, uint64_t max)
     return v;
 }
 
+// The input of every check value: the nine ASCII digits.
+const uint8_t kCheckInput[9] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+
+// The degree of a non-zero polynomial: the index of its highest set bit.
+int degree_of(uint64_t poly) { return 63 - __builtin_clzll(poly); }
+
 int list_builtins() {
-    static const uint8_t digits[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
     std::printf("Built-in polynomials of the generic CRC (--poly; no record needed)\n"
                 "with the CRC of \"123456789\" from init 0:\n");
     for (const Builtin& b : kBuiltins) {
         uint32_t crc = 0;
-        const CrcStatus s = qalsCRC_8u(digits, 9, int64_t(b.poly), nullptr, 0, &crc);
+        const CrcStatus s = qalsCRC_8u(kCheckInput, 9, int64_t(b.poly), nullptr, 0, &crc);
         if (s != crcOk) {
             std::fprintf(stderr, "%s: 0x%" PRIX64 ": %s\n", g_prog, b.poly, status_text(s));
             return 1;
         }
-        const int d = 63 - __builtin_clzll(b.poly);
+        const int d = degree_of(b.poly);
         char poly[24], check[16];
         std::snprintf(poly, sizeof poly, "0x%" PRIX64, b.poly);
         std::snprintf(check, sizeof check, "0x%0*X", d / 4, crc);
@@ -374,7 +379,7 @@ void prepare_generic(Generic& g) {
         std::fprintf(stderr, "%s: --poly %s: %s\n", g_prog, poly, status_text(s));
         std::exit(2);
     }
-    g.digits = (63 - __builtin_clzll(g.poly)) / 4;
+    g.digits = degree_of(g.poly) / 4;
 }
 
 // The generic CRC of one input as an output field; false (with a message)
@@ -463,9 +468,6 @@ bool bits_field(const BitString& b, const Member& m, const Bytes& bytes, const I
 
 // ---- The library: --check, --version ---------------------------------------
 
-// The input of every check value: the nine ASCII digits.
-const uint8_t kCheckInput[9] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
-
 // Generic CRCs with published check values: every built-in polynomial, from
 // init 0 and with the initial values of catalogue CRCs, and a polynomial of
 // each degree that the library serves from a generated record.
@@ -540,7 +542,7 @@ int run_checks() {
                 "bit without one (status crcWarnNoOptPoly).\n\n"
                 "polynomial   init        with a record  without one\n");
     for (const GenericCheck& c : kGenericChecks) {
-        const int digits = (63 - __builtin_clzll(c.poly)) / 4;
+        const int digits = degree_of(c.poly) / 4;
         const bool builtin = is_builtin(c.poly);
         CRCOptPoly record;
         uint32_t with = 0, without = 0;

@@ -19,9 +19,8 @@ constexpr uint32_t builtin_degree(int i) { return uint32_t(gf2::degree(uint64_t(
 // The paths of qalsCRC_8u, one function each, with qalsCRC_8u's own arguments
 // so that its dispatch reaches them with a bare jump and needs no stack frame
 // (noipa keeps the compiler from trimming the unused ones and with them the
-// jump).  For a
-// built-in record the record kernel runs with the record's constants as
-// immediates.
+// jump).  For a built-in record the record kernel runs with the record's
+// constants as immediates.
 template <int I>
 [[gnu::noipa]] CrcStatus fold_builtin(const uint8_t* src, int32_t len, int64_t, const CRCOptPoly*, uint32_t init,
                                       uint32_t* crc) {
