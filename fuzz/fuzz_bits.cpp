@@ -36,11 +36,7 @@ using qal::test::GateAnswer;
 
 namespace {
 
-int32_t load_i32(const uint8_t* p) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t(p[i]) << (8 * i);
-    return int32_t(v);
-}
+int32_t load_i32(const uint8_t* p) { return int32_t(uint32_t(qal::fuzz::load_le(p, 4))); }
 
 int32_t offset(uint8_t selector, const uint8_t* raw, int32_t small_range) {
     return selector < 0xF0 ? int32_t(selector % small_range) : load_i32(raw);

@@ -40,17 +40,12 @@
 #include "reference.hpp"
 
 using qal::fuzz::ExactBuffer;
+using qal::fuzz::load_le;
 using qal::test::GateAnswer;
 
 namespace {
 
 constexpr uint32_t kSentinel = 0xA5C3E10Fu;
-
-uint64_t load_le(const uint8_t* p, size_t n) {
-    uint64_t v = 0;
-    for (size_t i = 0; i < n; ++i) v |= uint64_t(p[i]) << (8 * i);
-    return v;
-}
 
 int builtin_index(uint64_t poly) {
     for (int i = 0; i < 7; ++i) {

@@ -60,6 +60,14 @@ private:
     uint8_t* data_;
 };
 
+// The n (at most 8) input bytes at p as a little-endian number: how both
+// targets read the fields of their input.
+inline uint64_t load_le(const uint8_t* p, size_t n) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i) v |= uint64_t(p[i]) << (8 * i);
+    return v;
+}
+
 }  // namespace qal::fuzz
 
 #endif  // QAL_FUZZ_SUPPORT_HPP

@@ -14,34 +14,43 @@ using namespace qal::generic;
 
 namespace {
 
+// Kept whole as a function: GCC's noipa also stops it from dropping unused
+// arguments (which would turn the dispatch's jumps back into calls); clang
+// has no such attribute and does not drop them from a non-inlined function.
+#if defined(__clang__)
+#  define QAL_KEEP_ARGUMENTS [[gnu::noinline]]
+#else
+#  define QAL_KEEP_ARGUMENTS [[gnu::noipa]]
+#endif
+
 constexpr uint32_t builtin_degree(int i) { return uint32_t(gf2::degree(uint64_t(kBuiltinRecords[i].poly))); }
 
 // The paths of qalsCRC_8u, one function each, with qalsCRC_8u's own arguments
 // so that its dispatch reaches them with a bare jump and needs no stack frame
-// (noipa keeps the compiler from trimming the unused ones and with them the
-// jump).  For a built-in record the record kernel runs with the record's
+// (QAL_KEEP_ARGUMENTS keeps the compiler from trimming the unused ones and
+// with them the jump).  For a built-in record the record kernel runs with the record's
 // constants as immediates.
 template <int I>
-[[gnu::noipa]] CrcStatus fold_builtin(const uint8_t* src, int32_t len, int64_t, const CRCOptPoly*, uint32_t init,
+QAL_KEEP_ARGUMENTS CrcStatus fold_builtin(const uint8_t* src, int32_t len, int64_t, const CRCOptPoly*, uint32_t init,
                                       uint32_t* crc) {
     static_assert(I != kRecord18BB7, "0x18BB7 has a kernel of its own");
     ownCRCFoldRecord(src, init, len, builtin_degree(I), &kBuiltinRecords[I], crc);
     return crcOk;
 }
 
-[[gnu::noipa]] CrcStatus fold_18bb7(const uint8_t* src, int32_t len, int64_t, const CRCOptPoly*, uint32_t init,
+QAL_KEEP_ARGUMENTS CrcStatus fold_18bb7(const uint8_t* src, int32_t len, int64_t, const CRCOptPoly*, uint32_t init,
                                     uint32_t* crc) {
     ownCRCFold18BB7(src, init, len, builtin_degree(kRecord18BB7), nullptr, crc);
     return crcOk;
 }
 
-[[gnu::noipa]] CrcStatus fold_with_record(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* optPoly,
+QAL_KEEP_ARGUMENTS CrcStatus fold_with_record(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* optPoly,
                                           uint32_t init, uint32_t* crc) {
     ownCRCFoldRecord(src, init, len, uint32_t(gf2::degree(uint64_t(poly))), optPoly, crc);
     return crcOk;
 }
 
-[[gnu::noipa]] CrcStatus bitwise_no_record(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly*,
+QAL_KEEP_ARGUMENTS CrcStatus bitwise_no_record(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly*,
                                            uint32_t init, uint32_t* crc) {
     ownCRCBitwise(src, len, uint64_t(poly), init, crc);
     return crcWarnNoOptPoly;
