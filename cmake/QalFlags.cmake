@@ -19,10 +19,13 @@ endif()
 
 # Code that goes into the two libraries: freestanding in spirit (no
 # exceptions, RTTI, guarded statics or C++ runtime), symbols hidden unless the
-# export macro says otherwise.
+# export macro says otherwise.  Functions start on a cache line: a short call
+# costs a few dozen cycles, and where its first instructions fall within the
+# fetch window showed up as differences of several percent between functions
+# that run the same code.
 set(QAL_LIBRARY_CXX_FLAGS
     -fno-exceptions -fno-rtti -fno-threadsafe-statics
-    -fvisibility=hidden -fvisibility-inlines-hidden)
+    -fvisibility=hidden -fvisibility-inlines-hidden -falign-functions=64)
 # The gate is asked on the hot path of every standard CRC: call it through
 # the GOT directly rather than through a PLT stub (on Windows the import is
 # already an indirect call).

@@ -102,18 +102,20 @@ inline uint32_t barrett(v128 w, v128 mu_pn) {
     return uint32_t(_mm_cvtsi128_si32(_mm_xor_si128(w, _mm_clmulepi64_si128(q, mu_pn, 0x10))));
 }
 
-// 128-bit A -> U = W * x^32, where W == A * x^32 (mod P') has 64 bits, with
-// multipliers that carry their residue in the top 32 bits: the low quadword
-// of k128 is (x^96 mod P') * x^32, which multiplies by x^128, and k96 =
-// (x^64 mod P') * x^32 multiplies by x^96.
+// 128-bit A -> U = W * x^32 (in bits 0..95), where W == A * x^32 (mod P')
+// has 64 bits, with multipliers that carry their residue in the top 32 bits:
+// the low quadword of k128 is (x^96 mod P') * x^32, which multiplies by
+// x^128, and k96 = (x^64 mod P') * x^32 multiplies by x^96.
 //   S = hi(A) (x) k128  xor  lo(A) * x^64    == A * x^64; low 32 bits zero
 //   U = (S mod x^96)  xor  (S / x^96) (x) k96  below x^96, still == A * x^64
 // W = U / x^32 is exact, since every term of U has its low 32 bits zero.
+// Bits 96..127 of the register are left holding S / x^96 instead of being
+// cleared: moved down by 32 bits they land in the high quadword of W, which
+// the Barrett step never reads.
 inline v128 reduce_to_96(v128 a, v128 k128, uint64_t k96) {
     const v128 s = _mm_xor_si128(_mm_clmulepi64_si128(a, k128, 0x01), _mm_slli_si128(a, 8));
     const v128 top = _mm_srli_si128(s, 12);
-    const v128 low96 = _mm_blend_epi32(s, _mm_setzero_si128(), 0x8);
-    return _mm_xor_si128(low96, _mm_clmulepi64_si128(top, _mm_cvtsi64_si128(int64_t(k96)), 0x00));
+    return _mm_xor_si128(s, _mm_clmulepi64_si128(top, _mm_cvtsi64_si128(int64_t(k96)), 0x00));
 }
 
 }  // namespace qal::clmul

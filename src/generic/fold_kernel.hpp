@@ -82,7 +82,7 @@ inline v128 fold_in(v128 a, v128 k, const uint8_t* p, v128 rev) {
 // n >= 256: eight lanes over the first 128 * floor(n/128) bytes, merged into
 // one accumulator.  `first` is the block at 0 with I' already on its top.
 template <class K>
-inline v128 eight_lanes(const uint8_t* src, size_t n, v128 first, const K& k, v128 rev) {
+inline v128 eight_lanes(const uint8_t* src, uint32_t n, v128 first, const K& k, v128 rev) {
     const v128 k8 = multiplier_for(k, 8);
     v128 l0 = first;
     v128 l1 = load_block(src + 16, rev);
@@ -92,7 +92,7 @@ inline v128 eight_lanes(const uint8_t* src, size_t n, v128 first, const K& k, v1
     v128 l5 = load_block(src + 80, rev);
     v128 l6 = load_block(src + 96, rev);
     v128 l7 = load_block(src + 112, rev);
-    const size_t end = n & ~size_t(127);
+    const uint32_t end = n & ~127u;
     for (const uint8_t* p = src + 128; p != src + end; p += 128) {
         l0 = fold_in(l0, k8, p, rev);
         l1 = fold_in(l1, k8, p + 16, rev);
@@ -104,64 +104,89 @@ inline v128 eight_lanes(const uint8_t* src, size_t n, v128 first, const K& k, v1
         l7 = fold_in(l7, k8, p + 112, rev);
     }
     // Lane j stands for blocks that 7 - j newer blocks follow: independent
-    // folds, xored together.
-    const v128 a = _mm_xor_si128(_mm_xor_si128(l7, fold(l6, multiplier_for(k, 1))),
-                                 _mm_xor_si128(fold(l5, multiplier_for(k, 2)), fold(l4, multiplier_for(k, 3))));
-    const v128 b = _mm_xor_si128(_mm_xor_si128(fold(l3, multiplier_for(k, 4)), fold(l2, multiplier_for(k, 5))),
-                                 _mm_xor_si128(fold(l1, multiplier_for(k, 6)), fold(l0, multiplier_for(k, 7))));
-    return _mm_xor_si128(a, b);
+    // folds, xored together.  One running sum keeps few registers live (a
+    // tree of xors would spill); the folds, not the xors, bound the speed.
+    v128 a = _mm_xor_si128(l7, fold(l6, multiplier_for(k, 1)));
+    a = _mm_xor_si128(a, fold(l5, multiplier_for(k, 2)));
+    a = _mm_xor_si128(a, fold(l4, multiplier_for(k, 3)));
+    a = _mm_xor_si128(a, fold(l3, multiplier_for(k, 4)));
+    a = _mm_xor_si128(a, fold(l2, multiplier_for(k, 5)));
+    a = _mm_xor_si128(a, fold(l1, multiplier_for(k, 6)));
+    return _mm_xor_si128(a, fold(l0, multiplier_for(k, 7)));
 }
 
-// The last end - p (0..15) bytes, taken from the block that ends at the end
-// of the input (at least 16 bytes long): its first bytes were absorbed
-// already and are dropped, and no byte past the end is read.
-inline v128 tail(v128 a, const uint8_t* p, const uint8_t* end, v128 k1, v128 rev) {
-    if (p == end) return a;
-    return absorb_tail(a, load_block(end - 16, rev), unsigned(end - p), k1);
+// Eight blocks from p on, one lane: the pass that the single-lane phase
+// makes while 128 or more bytes are left, which happens at most once (only
+// for n from 144 to 255; the eight-lane phase leaves fewer than 128 bytes).
+inline v128 eight_blocks(v128 a, const uint8_t* p, v128 k1, v128 rev) {
+    a = fold_in(a, k1, p, rev);
+    a = fold_in(a, k1, p + 16, rev);
+    a = fold_in(a, k1, p + 32, rev);
+    a = fold_in(a, k1, p + 48, rev);
+    a = fold_in(a, k1, p + 64, rev);
+    a = fold_in(a, k1, p + 80, rev);
+    a = fold_in(a, k1, p + 96, rev);
+    return fold_in(a, k1, p + 112, rev);
 }
 
-// The whole blocks from p on, one lane, then the end - p < 16 bytes left.
-// The loops count passes down, so that each pass costs one decrement and one
-// branch besides its folds.
-inline v128 finish_blocks(v128 a, const uint8_t* p, const uint8_t* end, v128 k1, v128 rev) {
-    const size_t left = size_t(end - p);
-    for (size_t pass = left / 128; pass != 0; --pass, p += 128) {
+// The tail step over the t = n mod 16 bytes left.  They are taken from the
+// block that ends at the end of the input (n >= 16): its first bytes were
+// absorbed already and are dropped, and no byte past the end is read.
+inline v128 tail(v128 a, const uint8_t* src, uint32_t n, v128 k1, v128 rev) {
+    const unsigned t = n & 15;
+    return t == 0 ? a : absorb_tail(a, load_block(src + n - 16, rev), t, k1);
+}
+
+// The whole blocks from p up to blocks_end (at most seven), one lane.  The
+// callers know whether there is at least one, so that the loop tests only at
+// its bottom.
+inline v128 more_blocks(v128 a, const uint8_t* p, const uint8_t* blocks_end, v128 k1, v128 rev) {
+    do {
         a = fold_in(a, k1, p, rev);
-        a = fold_in(a, k1, p + 16, rev);
-        a = fold_in(a, k1, p + 32, rev);
-        a = fold_in(a, k1, p + 48, rev);
-        a = fold_in(a, k1, p + 64, rev);
-        a = fold_in(a, k1, p + 80, rev);
-        a = fold_in(a, k1, p + 96, rev);
-        a = fold_in(a, k1, p + 112, rev);
-    }
-    for (size_t pass = left % 128 / 16; pass != 0; --pass, p += 16) a = fold_in(a, k1, p, rev);
-    return tail(a, p, end, k1, rev);
+        p += 16;
+    } while (p != blocks_end);
+    return a;
 }
 
 template <class K>
 [[gnu::always_inline]] inline void fold_crc(const uint8_t* src, uint32_t init, int32_t len, uint32_t d, const K& k,
                                             uint32_t* crc) {
-    const size_t n = size_t(len);
+    const uint32_t n = uint32_t(len);
     const unsigned up = (32 - d) & 31;  // 0 for d = 32
     const uint32_t ip = init << up;     // I': bits of init at and above d fall out
     const v128 rev = reverse_mask();
     const v128 iv = _mm_set_epi32(int(ip), 0, 0, 0);  // I' * x^96
     const v128 k1 = multiplier_for(k, 1);
 
+    // The medium lengths are laid out as the straight path: for long inputs
+    // one more taken branch is lost in the noise, for short ones it is not.
     v128 a;
-    if (n >= 256) {
+    if (n >= 256) [[unlikely]] {
         a = eight_lanes(src, n, _mm_xor_si128(load_block(src, rev), iv), k, rev);
-        a = finish_blocks(a, src + (n & ~size_t(127)), src + n, k1, rev);
-    } else if (n >= 32) {
-        a = finish_blocks(_mm_xor_si128(load_block(src, rev), iv), src + 16, src + n, k1, rev);
+        const uint8_t* const p = src + (n & ~127u);
+        const uint8_t* const blocks_end = src + (n & ~15u);
+        if (p != blocks_end) a = more_blocks(a, p, blocks_end, k1, rev);
+        a = tail(a, src, n, k1, rev);
+    } else if (n >= 32) [[likely]] {
+        // At least one whole block follows the first.
+        a = _mm_xor_si128(load_block(src, rev), iv);
+        const uint8_t* p = src + 16;
+        const uint8_t* const blocks_end = src + (n & ~15u);
+        if (n >= 144) [[unlikely]] {
+            a = eight_blocks(a, p, k1, rev);
+            p += 128;
+            if (p != blocks_end) a = more_blocks(a, p, blocks_end, k1, rev);
+        } else {
+            a = more_blocks(a, p, blocks_end, k1, rev);
+        }
+        a = tail(a, src, n, k1, rev);
     } else if (n == 0) {
         *crc = ip >> up;
         return;
     } else if (n == 16) {
         a = _mm_xor_si128(load_block(src, rev), iv);
     } else if (n > 16) {
-        a = tail(_mm_xor_si128(load_block(src, rev), iv), src + 16, src + n, k1, rev);
+        a = tail(_mm_xor_si128(load_block(src, rev), iv), src, n, k1, rev);
     } else {
         // 1..15 bytes: copied to the front of a zeroed block, in pieces that
         // never read outside the input.  The block is then M * x^(128-8n),

@@ -38,12 +38,6 @@ QAL_KEEP_ARGUMENTS CrcStatus fold_builtin(const uint8_t* src, int32_t len, int64
     return crcOk;
 }
 
-QAL_KEEP_ARGUMENTS CrcStatus fold_18bb7(const uint8_t* src, int32_t len, int64_t, const CRCOptPoly*, uint32_t init,
-                                    uint32_t* crc) {
-    ownCRCFold18BB7(src, init, len, builtin_degree(kRecord18BB7), nullptr, crc);
-    return crcOk;
-}
-
 QAL_KEEP_ARGUMENTS CrcStatus fold_with_record(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* optPoly,
                                           uint32_t init, uint32_t* crc) {
     ownCRCFoldRecord(src, init, len, uint32_t(gf2::degree(uint64_t(poly))), optPoly, crc);
@@ -77,9 +71,16 @@ QAL_API CrcStatus qalsCRC_8u(const uint8_t* src, int32_t len, int64_t poly, cons
     // Built-in polynomials, by whole value, before anything else: the
     // caller's record is not looked at.  The degrees are known at compile
     // time.  The two most used generic CRCs (CRC-16/T10-DIF and the CRC-32
-    // polynomial) are tested first.
-    if (poly == kBuiltinRecords[kRecord18BB7].poly) return fold_18bb7(src, len, poly, optPoly, init, crc);
-    if (poly == kBuiltinRecords[6].poly) return fold_builtin<6>(src, len, poly, optPoly, init, crc);
+    // polynomial) are tested first and run in place, without even the jump
+    // to a path of their own: on short inputs each jump shows.
+    if (poly == kBuiltinRecords[6].poly) {
+        ownCRCFoldRecord(src, init, len, builtin_degree(6), &kBuiltinRecords[6], crc);
+        return crcOk;
+    }
+    if (poly == kBuiltinRecords[kRecord18BB7].poly) {
+        ownCRCFold18BB7(src, init, len, builtin_degree(kRecord18BB7), nullptr, crc);
+        return crcOk;
+    }
     switch (poly) {
         case kBuiltinRecords[0].poly: return fold_builtin<0>(src, len, poly, optPoly, init, crc);
         case kBuiltinRecords[1].poly: return fold_builtin<1>(src, len, poly, optPoly, init, crc);
