@@ -92,6 +92,15 @@ enum class Unit { Bytes, Bits };
 
 // The CRC of the first n units of src.
 using CrcFn = uint32_t (*)(const uint8_t* src, size_t n);
+// A benchmark's timed loop over one implementation.
+using Loop = void (*)(benchmark::State& state, const uint8_t* src, size_t n);
+
+// The timed loop calls the implementation in place, as a caller would: no
+// call through a pointer stands between the loop and the function measured.
+template <CrcFn F>
+void timed(benchmark::State& state, const uint8_t* src, size_t n) {
+    for (auto _ : state) benchmark::DoNotOptimize(F(src, n));
+}
 
 // One implementation: the fixture of its benchmark.  `gate` is the answer the
 // core library's double gives while it runs (0: the library's bitwise path).
@@ -99,10 +108,16 @@ struct Impl {
     const Family* family;
     const char* name;
     Unit unit;
-    CrcFn fn;
+    CrcFn fn;   // for the check against the reference
+    Loop loop;  // for the timing
     int32_t gate = 1;
     bool threaded = false;  // also timed on all cores at once
 };
+
+template <CrcFn F>
+constexpr Impl impl(const Family* family, const char* name, Unit unit, int32_t gate = 1, bool threaded = false) {
+    return {family, name, unit, F, timed<F>, gate, threaded};
+}
 
 template <CrcStatus (*F)(const uint8_t*, int32_t, uint32_t*)>
 uint32_t lib_bytes(const uint8_t* src, size_t n) {
@@ -161,6 +176,7 @@ struct TableCrc24 {
     }
 };
 constexpr TableCrc24 kTable24a(0x864CFB);
+uint32_t table24a(const uint8_t* src, size_t n) { return kTable24a(src, n); }
 
 template <unsigned W, uint64_t P, uint32_t Init = 0>
 uint32_t boost_crc(const uint8_t* src, size_t n) {
@@ -169,44 +185,47 @@ uint32_t boost_crc(const uint8_t* src, size_t n) {
     return c.checksum();
 }
 
+// ISA-L: T10-DIF is 0x18BB7 with init 0; crc32_ieee is 0x104C11DB7 with the
+// initial register and the result inverted.
+uint32_t isal_t10dif(const uint8_t* src, size_t n) { return crc16_t10dif(0, src, n); }
+uint32_t isal_crc32(const uint8_t* src, size_t n) { return crc32_ieee(0, src, n); }
+uint32_t generic_crc32(const uint8_t* src, size_t n) {
+    uint32_t crc = 0;
+    qalsCRC_8u(src, int32_t(n), 0x104C11DB7, nullptr, 0xFFFFFFFF, &crc);
+    return ~crc;
+}
+
 const Impl kImpls[] = {
     // CRC24a: the library, its bitwise path, and the table-driven peers.
-    {&kCrc24a, "qalsCRC24a_8u", Unit::Bytes, lib_bytes<qalsCRC24a_8u>, 1, true},
-    {&kCrc24a, "qalsCRC_8u", Unit::Bytes, generic<0x1864CFB>},
-    {&kCrc24a, "bitwise", Unit::Bytes, lib_bytes<qalsCRC24a_8u>, 0},
-    {&kCrc24a, "boost", Unit::Bytes, boost_crc<24, 0x864CFB>},
-    {&kCrc24a, "table", Unit::Bytes, [](const uint8_t* s, size_t n) { return kTable24a(s, n); }},
+    impl<lib_bytes<qalsCRC24a_8u>>(&kCrc24a, "qalsCRC24a_8u", Unit::Bytes, 1, true),
+    impl<generic<0x1864CFB>>(&kCrc24a, "qalsCRC_8u", Unit::Bytes),
+    impl<lib_bytes<qalsCRC24a_8u>>(&kCrc24a, "bitwise", Unit::Bytes, 0),
+    impl<boost_crc<24, 0x864CFB>>(&kCrc24a, "boost", Unit::Bytes),
+    impl<table24a>(&kCrc24a, "table", Unit::Bytes),
     // The other standard members, beside the generic CRC of their polynomial.
-    {&kCrc24b, "qalsCRC24b_8u", Unit::Bytes, lib_bytes<qalsCRC24b_8u>},
-    {&kCrc24b, "qalsCRC_8u", Unit::Bytes, generic<0x1800063>},
-    {&kCrc24c, "qalsCRC24c_8u", Unit::Bytes, lib_bytes<qalsCRC24c_8u>},
-    {&kCrc24c, "qalsCRC_8u", Unit::Bytes, generic<0x1B2B117>},
-    {&kCrc16, "qalsCRC16_8u", Unit::Bytes, lib_bytes<qalsCRC16_8u>},
-    {&kCrc16, "qalsCRC_8u", Unit::Bytes, generic<0x11023>},
-    {&kCcitt, "qalsCRC_8u", Unit::Bytes, generic<0x11021>},
+    impl<lib_bytes<qalsCRC24b_8u>>(&kCrc24b, "qalsCRC24b_8u", Unit::Bytes),
+    impl<generic<0x1800063>>(&kCrc24b, "qalsCRC_8u", Unit::Bytes),
+    impl<lib_bytes<qalsCRC24c_8u>>(&kCrc24c, "qalsCRC24c_8u", Unit::Bytes),
+    impl<generic<0x1B2B117>>(&kCrc24c, "qalsCRC_8u", Unit::Bytes),
+    impl<lib_bytes<qalsCRC16_8u>>(&kCrc16, "qalsCRC16_8u", Unit::Bytes),
+    impl<generic<0x11023>>(&kCrc16, "qalsCRC_8u", Unit::Bytes),
+    impl<generic<0x11021>>(&kCcitt, "qalsCRC_8u", Unit::Bytes),
     // The bit-stream functions, and one of them with the gate shut.
-    {&kCrc16, "qalsCRC16_1u", Unit::Bits, lib_bits<qalsCRC16_1u, 2>},
-    {&kCrc24a, "qalsCRC24a_1u", Unit::Bits, lib_bits<qalsCRC24a_1u, 3>},
-    {&kCrc24b, "qalsCRC24b_1u", Unit::Bits, lib_bits<qalsCRC24b_1u, 3>},
-    {&kCrc24c, "qalsCRC24c_1u", Unit::Bits, lib_bits<qalsCRC24c_1u, 3>},
-    {&kCrc24c, "bitwise 1u", Unit::Bits, lib_bits<qalsCRC24c_1u, 3>, 0},
+    impl<lib_bits<qalsCRC16_1u, 2>>(&kCrc16, "qalsCRC16_1u", Unit::Bits),
+    impl<lib_bits<qalsCRC24a_1u, 3>>(&kCrc24a, "qalsCRC24a_1u", Unit::Bits),
+    impl<lib_bits<qalsCRC24b_1u, 3>>(&kCrc24b, "qalsCRC24b_1u", Unit::Bits),
+    impl<lib_bits<qalsCRC24c_1u, 3>>(&kCrc24c, "qalsCRC24c_1u", Unit::Bits),
+    impl<lib_bits<qalsCRC24c_1u, 3>>(&kCrc24c, "bitwise 1u", Unit::Bits, 0),
     // A polynomial without built-in constants: with a record, without one
     // (the bitwise kernel), and the table-driven peer.
-    {&kFlexRay, "qalsCRC_8u", Unit::Bytes, flexray<true>},
-    {&kFlexRay, "no record", Unit::Bytes, flexray<false>},
-    {&kFlexRay, "boost", Unit::Bytes, boost_crc<24, 0x5D6DCB, 0xFEDCBA>},
-    // ISA-L: T10-DIF is 0x18BB7 with init 0; crc32_ieee is 0x104C11DB7 with
-    // the initial register and the result inverted.
-    {&kT10dif, "qalsCRC_8u", Unit::Bytes, generic<0x18BB7>, 1, true},
-    {&kT10dif, "isal", Unit::Bytes, [](const uint8_t* s, size_t n) { return uint32_t(crc16_t10dif(0, s, n)); }, 1,
-     true},
-    {&kCrc32, "qalsCRC_8u", Unit::Bytes,
-     [](const uint8_t* s, size_t n) {
-         uint32_t crc = 0;
-         qalsCRC_8u(s, int32_t(n), 0x104C11DB7, nullptr, 0xFFFFFFFF, &crc);
-         return ~crc;
-     }},
-    {&kCrc32, "isal", Unit::Bytes, [](const uint8_t* s, size_t n) { return crc32_ieee(0, s, n); }},
+    impl<flexray<true>>(&kFlexRay, "qalsCRC_8u", Unit::Bytes),
+    impl<flexray<false>>(&kFlexRay, "no record", Unit::Bytes),
+    impl<boost_crc<24, 0x5D6DCB, 0xFEDCBA>>(&kFlexRay, "boost", Unit::Bytes),
+    // The generic CRC beside ISA-L.
+    impl<generic<0x18BB7>>(&kT10dif, "qalsCRC_8u", Unit::Bytes, 1, true),
+    impl<isal_t10dif>(&kT10dif, "isal", Unit::Bytes, 1, true),
+    impl<generic_crc32>(&kCrc32, "qalsCRC_8u", Unit::Bytes),
+    impl<isal_crc32>(&kCrc32, "isal", Unit::Bytes),
 };
 
 // ---- Running ------------------------------------------------------------------
@@ -217,7 +236,7 @@ void run(benchmark::State& state, const Impl& impl) {
     const size_t n = size_t(state.range(0));
     const uint8_t* src = data();
     qalDoubleSetAnswer(impl.gate);
-    for (auto _ : state) benchmark::DoNotOptimize(impl.fn(src, n));
+    impl.loop(state, src, n);
     qalDoubleSetAnswer(1);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes_of(impl, n)));
 }
@@ -229,7 +248,7 @@ void run_threads(benchmark::State& state, const Impl& impl) {
     const size_t n = size_t(1) << 20;
     std::vector<uint8_t> own(data() + size_t(state.thread_index()) * n % kMaxBytes,
                              data() + size_t(state.thread_index()) * n % kMaxBytes + n);
-    for (auto _ : state) benchmark::DoNotOptimize(impl.fn(own.data(), n));
+    impl.loop(state, own.data(), n);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n));
 }
 
