@@ -18,14 +18,13 @@
 // CRC moved up by 32-d bits: the final reduction takes A to 64 bits, the
 // Barrett step to 32, and one shift brings the CRC down.
 //
-// Memory.  Every load is a whole block inside src[0..n-1] (offsets p with
-// p + 16 <= n, and the block ending at n for the tail), or comes from a zeroed
-// stack buffer into which inputs under 16 bytes are copied.
+// Memory.  Every load lies inside src[0..n-1]: whole blocks at offsets p with
+// p + 16 <= n, the block ending at n for the tail, and for inputs under 16
+// bytes pieces of 8, 4 or 1 bytes that never reach past either end.
 #ifndef QAL_GENERIC_FOLD_KERNEL_HPP
 #define QAL_GENERIC_FOLD_KERNEL_HPP
 
 #include <cstddef>
-#include <cstring>
 
 #include "frame/clmul.hpp"
 #include "generic/records.hpp"
@@ -115,6 +114,27 @@ inline v128 eight_lanes(const uint8_t* src, uint32_t n, v128 first, const K& k, 
     return _mm_xor_si128(a, fold(l0, multiplier_for(k, 7)));
 }
 
+// The n-byte message at src (1 <= n <= 15) as one polynomial at the bottom of
+// a 128-bit value: src[0] in bits 8n-1..8n-8, src[n-1] in bits 7..0, zero
+// above.  Every load lies inside src[0..n-1]: a length that is not a single
+// load is put together from two overlapping loads, one from the start and one
+// ending at the last byte.  Where two loads overlap they hold the same bytes
+// at the same positions, so an OR joins them; from 9 bytes on the two go to
+// different quadwords and the first is shifted down to drop the overlap.
+inline v128 short_message(const uint8_t* src, uint32_t n) {
+    if (n >= 8) {
+        const uint64_t lo = load_be64(src + n - 8);                    // src[n-8..n-1]
+        const uint64_t hi = n == 8 ? 0 : load_be64(src) >> (8 * (16 - n));  // src[0..n-9]
+        return _mm_set_epi64x(int64_t(hi), int64_t(lo));
+    }
+    if (n >= 4) {
+        return _mm_cvtsi64_si128(int64_t(uint64_t(load_be32(src)) << (8 * (n - 4)) | load_be32(src + n - 4)));
+    }
+    // 1..3 bytes: the first, the middle and the last (some of them the same).
+    const uint32_t h = n / 2;
+    return _mm_cvtsi32_si128(int(uint32_t(src[0]) << (8 * (n - 1)) | uint32_t(src[h]) << (8 * (n - 1 - h)) | src[n - 1]));
+}
+
 // Eight blocks from p on, one lane: the pass that the single-lane phase
 // makes while 128 or more bytes are left, which happens at most once (only
 // for n from 144 to 255; the eight-lane phase leaves fewer than 128 bytes).
@@ -188,24 +208,19 @@ template <class K>
     } else if (n > 16) {
         a = tail(_mm_xor_si128(load_block(src, rev), iv), src, n, k1, rev);
     } else {
-        // 1..15 bytes: copied to the front of a zeroed block, in pieces that
-        // never read outside the input.  The block is then M * x^(128-8n),
-        // and with I' on its top, (M + I' * x^(8n-32)) * x^(128-8n).
-        alignas(16) uint8_t buf[16] = {};
-        size_t o = 0;
-        if (n & 8) { std::memcpy(buf + o, src + o, 8); o += 8; }
-        if (n & 4) { std::memcpy(buf + o, src + o, 4); o += 4; }
-        if (n & 2) { std::memcpy(buf + o, src + o, 2); o += 2; }
-        if (n & 1) buf[o] = src[o];
-        const v128 first = _mm_xor_si128(load_block(buf, rev), iv);
+        // 1..15 bytes: the message M, zero-padded to a whole block, is
+        // assembled in a register rather than in a buffer in memory: a
+        // 16-byte load of a buffer just written in pieces would wait for the
+        // pieces to reach the cache, longer than the rest of the call.
+        const v128 m = short_message(src, n);
         if (n < 4) {
-            // M * x^32 + I' * x^(8n) fits 64 bits: it is the top half moved
-            // down by 32 - 8n bits, and needs no reduction before Barrett.
-            const v128 w = _mm_srl_epi64(_mm_unpackhi_epi64(first, first), _mm_cvtsi32_si128(int(32 - 8 * n)));
-            *crc = barrett(w, multiplier(k.mu(), k.pn(d))) >> up;
+            // M * x^32 + I' * x^(8n) fits 64 bits and needs no reduction
+            // before Barrett.
+            const uint64_t w = uint64_t(uint32_t(_mm_cvtsi128_si32(m))) << 32 ^ uint64_t(ip) << (8 * n);
+            *crc = barrett(_mm_cvtsi64_si128(int64_t(w)), multiplier(k.mu(), k.pn(d))) >> up;
             return;
         }
-        a = top_bytes(first, unsigned(n));  // M + I' * x^(8n-32)
+        a = _mm_xor_si128(m, top_bytes(iv, n));  // M + I' * x^(8n-32)
     }
     // W = U / x^32, then the same Barrett step as every other path.
     const v128 w = _mm_srli_si128(reduce_to_96(a, k1, k.k(0)), 4);

@@ -61,24 +61,6 @@ inline uint32_t reduce(clmul::v128 a) {
     return barrett(w, multiplier(M.mu, M.pn)) >> (32 - M.width);
 }
 
-// Big-endian loads of 2, 4 and 8 bytes: the first byte lands in the top bits,
-// which is the polynomial order of the message.  Each reads exactly its bytes.
-inline uint64_t load_be64(const uint8_t* p) {
-    uint64_t v;
-    __builtin_memcpy(&v, p, 8);
-    return __builtin_bswap64(v);
-}
-inline uint32_t load_be32(const uint8_t* p) {
-    uint32_t v;
-    __builtin_memcpy(&v, p, 4);
-    return __builtin_bswap32(v);
-}
-inline uint32_t load_be16(const uint8_t* p) {
-    uint16_t v;
-    __builtin_memcpy(&v, p, 2);
-    return __builtin_bswap16(v);
-}
-
 // The N-byte message at src (1 <= N <= 16) as one polynomial, aligned to the
 // bottom of a 128-bit value: src[0] in bits 8N-1..8N-8, src[N-1] in bits
 // 7..0, everything above zero.  Its first byte is ANDed with m_first and its
@@ -100,21 +82,21 @@ inline clmul::v128 gather(const uint8_t* src, uint8_t m_first, uint8_t m_last) {
         const clmul::v128 keep = _mm_set_epi64x(int64_t(~(drop_first << 56)), int64_t(~drop_last));
         return _mm_and_si128(clmul::load_block(src, clmul::reverse_mask()), keep);
     } else if constexpr (N > 8) {
-        const uint64_t head = load_be64(src) & ~(drop_first << 56);  // src[0..7], src[0] on top
-        const uint64_t lo = load_be64(src + N - 8) & ~drop_last;     // src[N-8..N-1]
+        const uint64_t head = clmul::load_be64(src) & ~(drop_first << 56);  // src[0..7], src[0] on top
+        const uint64_t lo = clmul::load_be64(src + N - 8) & ~drop_last;     // src[N-8..N-1]
         return _mm_set_epi64x(int64_t(head >> (8 * (16 - N))), int64_t(lo));  // keeps src[0..N-9]
     } else {
         uint64_t x;
         if constexpr (N == 8) {
-            x = load_be64(src);
+            x = clmul::load_be64(src);
         } else if constexpr (N > 4) {
-            x = uint64_t(load_be32(src)) << (8 * (N - 4)) | load_be32(src + N - 4);
+            x = uint64_t(clmul::load_be32(src)) << (8 * (N - 4)) | clmul::load_be32(src + N - 4);
         } else if constexpr (N == 4) {
-            x = load_be32(src);
+            x = clmul::load_be32(src);
         } else if constexpr (N == 3) {
-            x = load_be16(src) << 8 | load_be16(src + 1);
+            x = clmul::load_be16(src) << 8 | clmul::load_be16(src + 1);
         } else if constexpr (N == 2) {
-            x = load_be16(src);
+            x = clmul::load_be16(src);
         } else {
             x = src[0];
         }
