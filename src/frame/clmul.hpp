@@ -120,20 +120,21 @@ inline uint32_t barrett(v128 w, v128 mu_pn) {
     return uint32_t(_mm_cvtsi128_si32(_mm_xor_si128(w, _mm_clmulepi64_si128(q, mu_pn, 0x10))));
 }
 
-// 128-bit A -> U = W * x^32 (in bits 0..95), where W == A * x^32 (mod P')
-// has 64 bits, with multipliers that carry their residue in the top 32 bits:
-// the low quadword of k128 is (x^96 mod P') * x^32, which multiplies by
-// x^128, and k96 = (x^64 mod P') * x^32 multiplies by x^96.
-//   S = hi(A) (x) k128  xor  lo(A) * x^64    == A * x^64; low 32 bits zero
-//   U = (S mod x^96)  xor  (S / x^96) (x) k96  below x^96, still == A * x^64
-// W = U / x^32 is exact, since every term of U has its low 32 bits zero.
-// Bits 96..127 of the register are left holding S / x^96 instead of being
-// cleared: moved down by 32 bits they land in the high quadword of W, which
-// the Barrett step never reads.
-inline v128 reduce_to_96(v128 a, v128 k128, uint64_t k96) {
-    const v128 s = _mm_xor_si128(_mm_clmulepi64_si128(a, k128, 0x01), _mm_slli_si128(a, 8));
-    const v128 top = _mm_srli_si128(s, 12);
-    return _mm_xor_si128(s, _mm_clmulepi64_si128(top, _mm_cvtsi64_si128(int64_t(k96)), 0x00));
+// 128-bit A -> A * x^32 mod P' (below 2^32), with k96_64 = multiplier(x^96
+// mod P', x^64 mod P') and mu_pn = multiplier(mu, P'):
+//   B = hi(A) (x) (x^96 mod P')  xor  lo(A) * x^32    96 bits, == A * x^32
+//   W = lo(B)  xor  (B / x^64) (x) (x^64 mod P')      64 bits, == A * x^32
+// then the Barrett step on W.  All of it stays in vector registers: this is
+// the tail of every call's one dependent chain, and each move to an integer
+// register and back would lengthen it.  W is left in the low quadword with
+// hi(B) above it, which the Barrett step never reads.
+inline uint32_t remainder(v128 a, v128 k96_64, v128 mu_pn) {
+    // lo(A) * x^32: bytes 0..7 of A moved up to bytes 4..11, zero around.
+    const v128 lo_up = _mm_shuffle_epi8(a, _mm_setr_epi8(-128, -128, -128, -128, 0, 1, 2, 3, 4, 5, 6, 7, -128, -128,
+                                                         -128, -128));
+    const v128 b = _mm_xor_si128(_mm_clmulepi64_si128(a, k96_64, 0x01), lo_up);
+    const v128 w = _mm_xor_si128(b, _mm_clmulepi64_si128(b, k96_64, 0x11));
+    return barrett(w, mu_pn);
 }
 
 }  // namespace qal::clmul

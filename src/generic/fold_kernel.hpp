@@ -39,6 +39,7 @@ class RecordConstants {
 public:
     explicit RecordConstants(const CRCOptPoly* rec) : rec_(rec) {}
     uint64_t k(int i) const { return uint64_t(rec_->fold[i]) << 32; }
+    uint64_t r(int i) const { return rec_->fold[i]; }  // the residue itself
     uint64_t mu() const { return rec_->mu; }
     uint64_t pn(uint32_t d) const { return uint64_t(rec_->poly) << (32 - d); }
 
@@ -51,6 +52,7 @@ private:
 struct Constants18BB7 {
     static constexpr const CRCOptPoly& rec = kBuiltinRecords[kRecord18BB7];
     static constexpr uint64_t k(int i) { return uint64_t(rec.fold[i]) << 32; }
+    static constexpr uint64_t r(int i) { return rec.fold[i]; }
     static constexpr uint64_t mu() { return rec.mu; }
     static constexpr uint64_t pn(uint32_t) { return 0x18BB70000; }
 };
@@ -222,9 +224,12 @@ template <class K>
         }
         a = _mm_xor_si128(m, top_bytes(iv, n));  // M + I' * x^(8n-32)
     }
-    // W = U / x^32, then the same Barrett step as every other path.
-    const v128 w = _mm_srli_si128(reduce_to_96(a, k1, k.k(0)), 4);
-    *crc = barrett(w, multiplier(k.mu(), k.pn(d))) >> up;
+    // The final reduction to W and the Barrett step, shared with the
+    // standard engine.  It takes fold[1] = x^96 mod P' and fold[0] = x^64
+    // mod P' as they stand rather than times x^32: the products are then W
+    // itself instead of U = W * x^32, which saves the two shifts that take U
+    // apart and put W back together.
+    *crc = remainder(a, multiplier(k.r(1), k.r(0)), multiplier(k.mu(), k.pn(d))) >> up;
 }
 
 }  // namespace qal::generic

@@ -42,23 +42,12 @@ inline uint32_t bitwise(const uint8_t* src, size_t n, uint8_t m_first = 0xFF, ui
     return gf2::bitwise_byte(r, uint8_t(src[n - 1] & m_last), M.width, M.poly);
 }
 
-// 128-bit A -> A * x^32 mod P' -> the w-bit CRC.
-//   B = hi(A) (x) x^96  xor  lo(A) * x^32       (96 bits, == A * x^32)
-//   W = lo(B)  xor  (B >> 64) (x) x^64          (64 bits, == A * x^32)
-// then the Barrett step and the shift from P' back to P.  All of it stays in
-// vector registers: this is the tail of every call's one dependent chain, and
-// each move to an integer register and back would lengthen it.  W is left in
-// the low quadword with hi(B) above it, which the Barrett step never reads.
+// 128-bit A -> A * x^32 mod P' -> the w-bit CRC: the shared final reduction
+// and Barrett step, then the shift from P' back to P.
 template <const Member& M>
 inline uint32_t reduce(clmul::v128 a) {
     using namespace clmul;
-    const v128 k = multiplier(M.x96, M.x64);
-    // lo(A) * x^32: bytes 0..7 of A moved up to bytes 4..11, zero around.
-    const v128 lo_up = _mm_shuffle_epi8(a, _mm_setr_epi8(-128, -128, -128, -128, 0, 1, 2, 3, 4, 5, 6, 7, -128, -128,
-                                                         -128, -128));
-    const v128 b = _mm_xor_si128(_mm_clmulepi64_si128(a, k, 0x01), lo_up);
-    const v128 w = _mm_xor_si128(b, _mm_clmulepi64_si128(b, k, 0x11));
-    return barrett(w, multiplier(M.mu, M.pn)) >> (32 - M.width);
+    return remainder(a, multiplier(M.x96, M.x64), multiplier(M.mu, M.pn)) >> (32 - M.width);
 }
 
 // The N-byte message at src (1 <= N <= 16) as one polynomial, aligned to the
