@@ -76,6 +76,15 @@ inline v128 multiplier_for(const K& k, int m) {
     return multiplier(k.k(2 * m - 1), k.k(2 * m));
 }
 
+// Fold(A, m) once, for the merge: each residue in a register of its own, so
+// that built-in constants can be taken straight from memory by the multiply
+// rather than held in registers, of which the merge has too few.
+template <class K>
+inline v128 carry(v128 a, const K& k, int m) {
+    return _mm_xor_si128(_mm_clmulepi64_si128(a, _mm_cvtsi64_si128(int64_t(k.k(2 * m - 1))), 0x00),
+                         _mm_clmulepi64_si128(a, _mm_cvtsi64_si128(int64_t(k.k(2 * m))), 0x01));
+}
+
 inline v128 fold_in(v128 a, v128 k, const uint8_t* p, v128 rev) {
     return _mm_xor_si128(fold(a, k), load_block(p, rev));
 }
@@ -107,13 +116,13 @@ inline v128 eight_lanes(const uint8_t* src, uint32_t n, v128 first, const K& k, 
     // Lane j stands for blocks that 7 - j newer blocks follow: independent
     // folds, xored together.  One running sum keeps few registers live (a
     // tree of xors would spill); the folds, not the xors, bound the speed.
-    v128 a = _mm_xor_si128(l7, fold(l6, multiplier_for(k, 1)));
-    a = _mm_xor_si128(a, fold(l5, multiplier_for(k, 2)));
-    a = _mm_xor_si128(a, fold(l4, multiplier_for(k, 3)));
-    a = _mm_xor_si128(a, fold(l3, multiplier_for(k, 4)));
-    a = _mm_xor_si128(a, fold(l2, multiplier_for(k, 5)));
-    a = _mm_xor_si128(a, fold(l1, multiplier_for(k, 6)));
-    return _mm_xor_si128(a, fold(l0, multiplier_for(k, 7)));
+    v128 a = _mm_xor_si128(l7, carry(l6, k, 1));
+    a = _mm_xor_si128(a, carry(l5, k, 2));
+    a = _mm_xor_si128(a, carry(l4, k, 3));
+    a = _mm_xor_si128(a, carry(l3, k, 4));
+    a = _mm_xor_si128(a, carry(l2, k, 5));
+    a = _mm_xor_si128(a, carry(l1, k, 6));
+    return _mm_xor_si128(a, carry(l0, k, 7));
 }
 
 // The n-byte message at src (1 <= n <= 15) as one polynomial at the bottom of
