@@ -114,13 +114,17 @@ inline v128 absorb_tail(v128 a, v128 last, unsigned t, v128 k16) {
 // The Barrett step: W (at most 64 bits, in the low quadword of w) -> W mod P'
 // (below 2^32), with mu_pn = multiplier(mu, P').  It stays in vector
 // registers: each move between them and the integer registers would add to
-// the latency of the call's one dependent chain.
-inline uint32_t barrett(v128 w, v128 mu_pn) {
+// the latency of the call's one dependent chain.  The remainder is the low
+// 32 bits of the result (the bits above it are not cleared); crc_word takes
+// it out, or a caller shifts and stores it straight from the register.
+inline v128 barrett(v128 w, v128 mu_pn) {
     const v128 q = _mm_srli_epi64(_mm_clmulepi64_si128(_mm_srli_epi64(w, 32), mu_pn, 0x00), 32);
-    return uint32_t(_mm_cvtsi128_si32(_mm_xor_si128(w, _mm_clmulepi64_si128(q, mu_pn, 0x10))));
+    return _mm_xor_si128(w, _mm_clmulepi64_si128(q, mu_pn, 0x10));
 }
 
-// 128-bit A -> A * x^32 mod P' (below 2^32), with k96_64 = multiplier(x^96
+inline uint32_t crc_word(v128 r) { return uint32_t(_mm_cvtsi128_si32(r)); }
+
+// 128-bit A -> A * x^32 mod P' (below 2^32, in the low 32 bits), with k96_64 = multiplier(x^96
 // mod P', x^64 mod P') and mu_pn = multiplier(mu, P'):
 //   B = hi(A) (x) (x^96 mod P')  xor  lo(A) * x^32    96 bits, == A * x^32
 //   W = lo(B)  xor  (B / x^64) (x) (x^64 mod P')      64 bits, == A * x^32
@@ -128,7 +132,7 @@ inline uint32_t barrett(v128 w, v128 mu_pn) {
 // the tail of every call's one dependent chain, and each move to an integer
 // register and back would lengthen it.  W is left in the low quadword with
 // hi(B) above it, which the Barrett step never reads.
-inline uint32_t remainder(v128 a, v128 k96_64, v128 mu_pn) {
+inline v128 remainder(v128 a, v128 k96_64, v128 mu_pn) {
     // lo(A) * x^32: bytes 0..7 of A moved up to bytes 4..11, zero around.
     const v128 lo_up = _mm_shuffle_epi8(a, _mm_setr_epi8(-128, -128, -128, -128, 0, 1, 2, 3, 4, 5, 6, 7, -128, -128,
                                                          -128, -128));

@@ -179,6 +179,13 @@ inline v128 more_blocks(v128 a, const uint8_t* p, const uint8_t* blocks_end, v12
     return a;
 }
 
+// Stores R / x^up, R being the low 32 bits of r: the CRC moved back down from
+// P' to P.  The shift and the store are made from the vector register, one
+// step less on the chain than a move to an integer register first.
+inline void store_crc(uint32_t* crc, v128 r, unsigned up) {
+    _mm_storeu_si32(crc, _mm_srl_epi32(r, _mm_cvtsi32_si128(int(up))));
+}
+
 template <class K>
 [[gnu::always_inline]] inline void fold_crc(const uint8_t* src, uint32_t init, int32_t len, uint32_t d, const K& k,
                                             uint32_t* crc) {
@@ -228,7 +235,7 @@ template <class K>
             // M * x^32 + I' * x^(8n) fits 64 bits and needs no reduction
             // before Barrett.
             const uint64_t w = uint64_t(uint32_t(_mm_cvtsi128_si32(m))) << 32 ^ uint64_t(ip) << (8 * n);
-            *crc = barrett(_mm_cvtsi64_si128(int64_t(w)), multiplier(k.mu(), k.pn(d))) >> up;
+            store_crc(crc, barrett(_mm_cvtsi64_si128(int64_t(w)), multiplier(k.mu(), k.pn(d))), up);
             return;
         }
         a = _mm_xor_si128(m, top_bytes(iv, n));  // M + I' * x^(8n-32)
@@ -238,7 +245,7 @@ template <class K>
     // mod P' as they stand rather than times x^32: the products are then W
     // itself instead of U = W * x^32, which saves the two shifts that take U
     // apart and put W back together.
-    *crc = remainder(a, multiplier(k.r(1), k.r(0)), multiplier(k.mu(), k.pn(d))) >> up;
+    store_crc(crc, remainder(a, multiplier(k.r(1), k.r(0)), multiplier(k.mu(), k.pn(d))), up);
 }
 
 }  // namespace qal::generic

@@ -47,7 +47,7 @@ inline uint32_t bitwise(const uint8_t* src, size_t n, uint8_t m_first = 0xFF, ui
 template <const Member& M>
 inline uint32_t reduce(clmul::v128 a) {
     using namespace clmul;
-    return remainder(a, multiplier(M.x96, M.x64), multiplier(M.mu, M.pn)) >> (32 - M.width);
+    return crc_word(remainder(a, multiplier(M.x96, M.x64), multiplier(M.mu, M.pn))) >> (32 - M.width);
 }
 
 // The N-byte message at src (1 <= N <= 16) as one polynomial, aligned to the
