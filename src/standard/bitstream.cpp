@@ -26,23 +26,22 @@
 namespace qal::standard {
 namespace {
 
-// Writes the w-bit CRC c into the field at dst (K = w / 8 bytes).  The bytes
-// are composed in one little-endian word (this is an x86-64 library) so that
-// each destination byte is written exactly once; with a non-zero offset only
-// dst[0] and dst[K] are read, for the OR.
+// Writes the w-bit CRC, the low bits of c, into the field at dst (K = w / 8
+// bytes); each destination byte is written exactly once.  With offset 0 the
+// K bytes are stored straight from the vector register that holds the CRC.
+// Otherwise they are composed in one little-endian word (this is an x86-64
+// library) and only dst[0] and dst[K] are read, for the OR.
 template <unsigned K>
-inline void place(uint8_t* dst, int32_t dst_bit_offset, uint32_t c) {
+inline void place(uint8_t* dst, int32_t dst_bit_offset, clmul::v128 c) {
     static_assert(K == 2 || K == 3);
-    // Byte stores straight from the register (the compiler merges them into
-    // as few stores as the width allows): a copy of K bytes out of a word in
-    // memory would go through the stack.
     if (dst_bit_offset == 0) {
-        for (unsigned j = 0; j < K; ++j) dst[j] = uint8_t(c >> (8 * j));
+        _mm_storeu_si16(dst, c);
+        if constexpr (K == 3) dst[2] = uint8_t(_mm_extract_epi8(c, 2));
         return;
     }
     // Bits shifted beyond bit 31 of v are lost, and for K = 2 so is byte 3 of
     // v; from offsets 0 to 8 neither holds a bit of c.
-    const uint32_t v = c << (uint32_t(dst_bit_offset) % 32);
+    const uint32_t v = clmul::crc_word(c) << (uint32_t(dst_bit_offset) % 32);
     const uint32_t word = v | uint32_t(dst[0]) | uint32_t(dst[K]) << (8 * K);
     for (unsigned j = 0; j <= K; ++j) dst[j] = uint8_t(word >> (8 * j));
 }
@@ -78,8 +77,8 @@ CrcStatus bit_crc(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst, int3
     const uint8_t m_first = uint8_t(0xFFFFFFFFu << (uint32_t(src_bit_offset) % 32));
     const uint8_t m_last = uint8_t(0xFFu >> ((8 - r) % 8));  // r low bits, or all when r is 0
 
-    const uint32_t c = n <= 16 && open ? short_crc<M>(src, n, m_first, m_last)
-                                       : long_crc<M>(src, n, m_first, m_last, open);
+    const clmul::v128 c = n <= 16 && open ? short_crc<M>(src, n, m_first, m_last)
+                                          : _mm_cvtsi32_si128(int(long_crc<M>(src, n, m_first, m_last, open)));
     place<M.width / 8>(dst, dst_bit_offset, c);
     return crcOk;
 }

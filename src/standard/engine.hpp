@@ -43,11 +43,19 @@ inline uint32_t bitwise(const uint8_t* src, size_t n, uint8_t m_first = 0xFF, ui
 }
 
 // 128-bit A -> A * x^32 mod P' -> the w-bit CRC: the shared final reduction
-// and Barrett step, then the shift from P' back to P.
+// and Barrett step, then the shift from P' back to P, made in the vector
+// register.  The CRC is left in the low 32 bits of the result (the bits above
+// are not cleared), where reduce() takes it out and the bit-stream functions
+// store it from.
+template <const Member& M>
+inline clmul::v128 reduce_in_register(clmul::v128 a) {
+    using namespace clmul;
+    return _mm_srli_epi32(remainder(a, multiplier(M.x96, M.x64), multiplier(M.mu, M.pn)), 32 - M.width);
+}
+
 template <const Member& M>
 inline uint32_t reduce(clmul::v128 a) {
-    using namespace clmul;
-    return crc_word(remainder(a, multiplier(M.x96, M.x64), multiplier(M.mu, M.pn))) >> (32 - M.width);
+    return clmul::crc_word(reduce_in_register<M>(a));
 }
 
 // The N-byte message at src (1 <= N <= 16) as one polynomial, aligned to the
@@ -98,7 +106,7 @@ inline clmul::v128 gather(const uint8_t* src, uint8_t m_first, uint8_t m_last) {
 // Short path over 1 <= n <= 16 bytes: the gathered message is the polynomial
 // itself, already below x^128, so no fold is needed before the reduction.
 template <const Member& M>
-inline uint32_t short_crc(const uint8_t* src, size_t n, uint8_t m_first, uint8_t m_last) {
+inline clmul::v128 short_crc(const uint8_t* src, size_t n, uint8_t m_first, uint8_t m_last) {
     clmul::v128 a;
     switch (n) {
         case 1: a = gather<1>(src, m_first, m_last); break;
@@ -118,7 +126,7 @@ inline uint32_t short_crc(const uint8_t* src, size_t n, uint8_t m_first, uint8_t
         case 15: a = gather<15>(src, m_first, m_last); break;
         default: a = gather<16>(src, m_first, m_last); break;
     }
-    return reduce<M>(a);
+    return reduce_in_register<M>(a);
 }
 
 // All-ones AND mask: the byte-stream functions mask nothing.
