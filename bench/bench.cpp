@@ -15,6 +15,7 @@
 #include <isa-l/crc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -95,11 +96,19 @@ using CrcFn = uint32_t (*)(const uint8_t* src, size_t n);
 // A benchmark's timed loop over one implementation.
 using Loop = void (*)(benchmark::State& state, const uint8_t* src, size_t n);
 
+// k calls of an implementation, for the paired timing below.
+using Repeat = void (*)(const uint8_t* src, size_t n, int64_t k);
+
 // The timed loop calls the implementation in place, as a caller would: no
 // call through a pointer stands between the loop and the function measured.
 template <CrcFn F>
 void timed(benchmark::State& state, const uint8_t* src, size_t n) {
     for (auto _ : state) benchmark::DoNotOptimize(F(src, n));
+}
+
+template <CrcFn F>
+void repeated(const uint8_t* src, size_t n, int64_t k) {
+    for (int64_t i = 0; i < k; ++i) benchmark::DoNotOptimize(F(src, n));
 }
 
 // One implementation: the fixture of its benchmark.  `gate` is the answer the
@@ -108,15 +117,16 @@ struct Impl {
     const Family* family;
     const char* name;
     Unit unit;
-    CrcFn fn;   // for the check against the reference
-    Loop loop;  // for the timing
+    CrcFn fn;       // for the check against the reference
+    Loop loop;      // for the timing
+    Repeat repeat;  // for the paired timing
     int32_t gate = 1;
     bool threaded = false;  // also timed on all cores at once
 };
 
 template <CrcFn F>
 constexpr Impl impl(const Family* family, const char* name, Unit unit, int32_t gate = 1, bool threaded = false) {
-    return {family, name, unit, F, timed<F>, gate, threaded};
+    return {family, name, unit, F, timed<F>, repeated<F>, gate, threaded};
 }
 
 template <CrcStatus (*F)(const uint8_t*, int32_t, uint32_t*)>
@@ -252,6 +262,66 @@ void run_threads(benchmark::State& state, const Impl& impl) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n));
 }
 
+// Two implementations timed against each other: they run in alternating
+// batches of calls (each going first every other round) within one
+// benchmark, so that both meet the same state of the machine, which in a
+// shared virtual machine drifts by more than the differences of interest.
+// The counters are each one's ns per call (the median over the rounds) and
+// the median of the per-round ratios, the peer's time over the library's
+// (above 1: the library is faster).
+const Impl* find(const char* family, const char* name) {
+    for (const Impl& impl : kImpls) {
+        if (std::strcmp(impl.family->name, family) == 0 && std::strcmp(impl.name, name) == 0) return &impl;
+    }
+    return nullptr;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void run_pair(benchmark::State& state, const Impl& lib, const Impl& peer) {
+    using clock = std::chrono::steady_clock;
+    const size_t n = size_t(state.range(0));
+    const uint8_t* src = data();
+    // About 20 us of calls per batch, at least one call.
+    const int64_t batch = std::max<int64_t>(1, int64_t(200000 / (n + 64)));
+    std::vector<double> t_lib, t_peer, ratios;
+    bool lib_first = true;
+    for (auto _ : state) {
+        double t[2];
+        for (int k = 0; k < 2; ++k) {
+            const Impl& impl = (k == 0) == lib_first ? lib : peer;
+            const auto t0 = clock::now();
+            impl.repeat(src, n, batch);
+            const auto t1 = clock::now();
+            t[&impl == &lib ? 0 : 1] = std::chrono::duration<double, std::nano>(t1 - t0).count() / double(batch);
+        }
+        t_lib.push_back(t[0]);
+        t_peer.push_back(t[1]);
+        ratios.push_back(t[1] / t[0]);
+        lib_first = !lib_first;
+    }
+    state.counters["lib_ns"] = median(t_lib);
+    state.counters["peer_ns"] = median(t_peer);
+    state.counters["ratio"] = median(ratios);
+}
+
+// The pairs: the generic CRC against ISA-L, and the standard members against
+// the generic CRC of their polynomial.
+struct Pair {
+    const char* family;
+    const char* lib;
+    const char* peer;
+    int64_t from;  // the smallest size timed
+};
+const Pair kPairs[] = {
+    {"T10-DIF", "qalsCRC_8u", "isal", 32},       {"CRC32", "qalsCRC_8u", "isal", 32},
+    {"CRC16", "qalsCRC16_8u", "qalsCRC_8u", 1024}, {"CRC24a", "qalsCRC24a_8u", "qalsCRC_8u", 1024},
+    {"CRC24b", "qalsCRC24b_8u", "qalsCRC_8u", 1024}, {"CRC24c", "qalsCRC24c_8u", "qalsCRC_8u", 1024},
+};
+
 // Every implementation against the reference at lengths around the paths'
 // thresholds, so that a benchmark never times a wrong CRC.
 bool check_all() {
@@ -298,6 +368,20 @@ int main(int argc, char** argv) {
         const std::string name = std::string(impl.family->name) + "/" + impl.name;
         benchmark::RegisterBenchmark(name.c_str(), run, impl)
             ->ArgsProduct({impl.unit == Unit::Bits ? kBitSizes : kByteSizes});
+    }
+
+    for (const Pair& pair : kPairs) {
+        const Impl* lib = find(pair.family, pair.lib);
+        const Impl* peer = find(pair.family, pair.peer);
+        if (lib == nullptr || peer == nullptr) return 1;
+        const std::string name = std::string("pair/") + pair.family + "/" + pair.lib + "/" + pair.peer;
+        auto* b = benchmark::RegisterBenchmark(name.c_str(), run_pair, *lib, *peer);
+        for (int64_t size : kByteSizes) {
+            if (size >= pair.from) b->Arg(size);
+        }
+        // 101 rounds: the medians are those of an odd count.  One repetition
+        // is enough, the rounds being the samples.
+        b->Iterations(101)->Repetitions(1);
     }
 
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));

@@ -27,10 +27,15 @@ class Run:
         self.context = doc.get("context", {})
         self.single = {}   # (family/impl, size) -> (ns per call, bytes per second)
         self.threads = {}  # (family/impl, threads) -> bytes per second, all threads together
+        self.pairs = {}    # (family/lib/peer, size) -> median ratio of the alternating rounds
         for b in doc["benchmarks"]:
             if b.get("run_type") == "aggregate" or b.get("error_occurred"):
                 continue
             name = b["name"]
+            m = re.match(r"pair/(.+)/(\d+)/iterations:\d+", name)
+            if m:
+                self.pairs[(m.group(1), int(m.group(2)))] = b["ratio"]
+                continue
             ns = b["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
             bps = b.get("bytes_per_second", 0.0)
             # With repetitions, the fastest of them: the least disturbed by
@@ -162,6 +167,24 @@ def table(run, title, unit, cols):
     return lines + [""]
 
 
+def pair_table(run):
+    pairs = sorted({p for (p, _) in run.pairs}, key=lambda p: (not p.endswith("/isal"), p))
+    if not pairs:
+        return []
+    sizes = sorted({s for (_, s) in run.pairs})
+    lines = ["### Paired: each library function against its peer in alternating batches", "",
+             "Both run in one benchmark, 101 rounds of about 20 us of calls each, taking turns at going "
+             "first; the figure is the median of the rounds' ratios (the peer's time over the library's, "
+             "above 1: the library is faster). Both meet the same state of the machine, so this ratio "
+             "is steadier than one formed from two separate benchmarks.", "",
+             "| size | " + " | ".join(f"{p.split('/')[1]} / {p.split('/')[2]} ({p.split('/')[0]})" for p in pairs) + " |",
+             "|---:|" + "---:|" * len(pairs)]
+    for s in sizes:
+        cells = [f"{run.pairs[(p, s)]:.2f}" if (p, s) in run.pairs else "–" for p in pairs]
+        lines.append(f"| {size_label(s, 'bytes')} | " + " | ".join(cells) + " |")
+    return lines + [""]
+
+
 def thread_table(run):
     impls = sorted({i for (i, _) in run.threads})
     if not impls:
@@ -231,6 +254,7 @@ def main():
             "(above 1: the library is faster).", ""]
     for title, unit, cols in SECTIONS:
         out += table(run, title, unit, cols)
+    out += pair_table(run)
     out += thread_table(run)
     out += single_calls(run)
     text = "\n".join(out)
