@@ -86,7 +86,7 @@ inline v128 carry(v128 a, const K& k, int m) {
 }
 
 inline v128 fold_in(v128 a, v128 k, const uint8_t* p, v128 rev) {
-    return _mm_xor_si128(fold(a, k), load_block(p, rev));
+    return fold_onto(a, k, load_block(p, rev));
 }
 
 // n >= 256: eight lanes over the first 128 * floor(n/128) bytes, merged into

@@ -150,19 +150,19 @@ inline uint32_t fold(const uint8_t* src, size_t n, clmul::v128 first, clmul::v12
         v128 l1 = load_block(src + 16, rev);
         v128 l2 = load_block(src + 32, rev);
         v128 l3 = load_block(src + 48, rev);
-        p = 64;
         // Passes run while 64 bytes can be taken and 48 still remain after
         // them: the merge below and the single lane need those last 48..111
         // bytes, so the final block is never read here.
+        p = 64;
         for (size_t g = (n - 48) / 64 - 1; g != 0; --g, p += 64) {
-            l0 = _mm_xor_si128(clmul::fold(l0, k64), load_block(src + p, rev));
-            l1 = _mm_xor_si128(clmul::fold(l1, k64), load_block(src + p + 16, rev));
-            l2 = _mm_xor_si128(clmul::fold(l2, k64), load_block(src + p + 32, rev));
-            l3 = _mm_xor_si128(clmul::fold(l3, k64), load_block(src + p + 48, rev));
+            l0 = clmul::fold_onto(l0, k64, load_block(src + p, rev));
+            l1 = clmul::fold_onto(l1, k64, load_block(src + p + 16, rev));
+            l2 = clmul::fold_onto(l2, k64, load_block(src + p + 32, rev));
+            l3 = clmul::fold_onto(l3, k64, load_block(src + p + 48, rev));
         }
-        a = _mm_xor_si128(clmul::fold(l0, k16), l1);
-        a = _mm_xor_si128(clmul::fold(a, k16), l2);
-        a = _mm_xor_si128(clmul::fold(a, k16), l3);
+        a = clmul::fold_onto(l0, k16, l1);
+        a = clmul::fold_onto(a, k16, l2);
+        a = clmul::fold_onto(a, k16, l3);
     }
 
     const size_t t = n % 16;
@@ -170,10 +170,10 @@ inline uint32_t fold(const uint8_t* src, size_t n, clmul::v128 first, clmul::v12
     // from the loop so that it gets the last-byte mask (n >= 32 here, so it is
     // never the first block).
     const size_t loop_end = t != 0 ? n - t : n - 16;
-    for (; p < loop_end; p += 16) a = _mm_xor_si128(clmul::fold(a, k16), load_block(src + p, rev));
+    for (; p < loop_end; p += 16) a = clmul::fold_onto(a, k16, load_block(src + p, rev));
 
     if (t == 0) {
-        a = _mm_xor_si128(clmul::fold(a, k16), _mm_and_si128(load_block(src + p, rev), last));
+        a = clmul::fold_onto(a, k16, _mm_and_si128(load_block(src + p, rev), last));
     } else {
         // n >= 17, so the block ending at n starts at offset 1 or later and
         // never covers the first byte.
