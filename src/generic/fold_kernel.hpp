@@ -92,7 +92,7 @@ inline v128 fold_in(v128 a, v128 k, const uint8_t* p, v128 rev) {
 // n >= 256: eight lanes over the first 128 * floor(n/128) bytes, merged into
 // one accumulator.  `first` is the block at 0 with I' already on its top.
 template <class K>
-inline v128 eight_lanes(const uint8_t* src, uint32_t n, v128 first, const K& k, v128 rev) {
+[[gnu::always_inline]] inline v128 eight_lanes(const uint8_t* src, uint32_t n, v128 first, const K& k, v128 rev) {
     const v128 k8 = multiplier_for(k, 8);
     v128 l0 = first;
     v128 l1 = load_block(src + 16, rev);
@@ -103,7 +103,7 @@ inline v128 eight_lanes(const uint8_t* src, uint32_t n, v128 first, const K& k, 
     v128 l6 = load_block(src + 96, rev);
     v128 l7 = load_block(src + 112, rev);
     const uint32_t end = n & ~127u;
-    for (const uint8_t* p = src + 128; p != src + end; p += 128) {
+    stream<128>(src + 128, src + end, [&](const uint8_t* p) [[gnu::always_inline]] {
         l0 = fold_in(l0, k8, p, rev);
         l1 = fold_in(l1, k8, p + 16, rev);
         l2 = fold_in(l2, k8, p + 32, rev);
@@ -112,7 +112,7 @@ inline v128 eight_lanes(const uint8_t* src, uint32_t n, v128 first, const K& k, 
         l5 = fold_in(l5, k8, p + 80, rev);
         l6 = fold_in(l6, k8, p + 96, rev);
         l7 = fold_in(l7, k8, p + 112, rev);
-    }
+    });
     // Lane j stands for blocks that 7 - j newer blocks follow: independent
     // folds, xored together.  One running sum keeps few registers live (a
     // tree of xors would spill); the folds, not the xors, bound the speed.

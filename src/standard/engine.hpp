@@ -153,13 +153,14 @@ inline uint32_t fold(const uint8_t* src, size_t n, clmul::v128 first, clmul::v12
         // Passes run while 64 bytes can be taken and 48 still remain after
         // them: the merge below and the single lane need those last 48..111
         // bytes, so the final block is never read here.
-        p = 64;
-        for (size_t g = (n - 48) / 64 - 1; g != 0; --g, p += 64) {
-            l0 = clmul::fold_onto(l0, k64, load_block(src + p, rev));
-            l1 = clmul::fold_onto(l1, k64, load_block(src + p + 16, rev));
-            l2 = clmul::fold_onto(l2, k64, load_block(src + p + 32, rev));
-            l3 = clmul::fold_onto(l3, k64, load_block(src + p + 48, rev));
-        }
+        const size_t end = 64 * ((n - 48) / 64);
+        stream<64>(src + 64, src + end, [&](const uint8_t* q) [[gnu::always_inline]] {
+            l0 = clmul::fold_onto(l0, k64, load_block(q, rev));
+            l1 = clmul::fold_onto(l1, k64, load_block(q + 16, rev));
+            l2 = clmul::fold_onto(l2, k64, load_block(q + 32, rev));
+            l3 = clmul::fold_onto(l3, k64, load_block(q + 48, rev));
+        });
+        p = end;
         a = clmul::fold_onto(l0, k16, l1);
         a = clmul::fold_onto(a, k16, l2);
         a = clmul::fold_onto(a, k16, l3);
