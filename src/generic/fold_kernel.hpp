@@ -103,7 +103,7 @@ template <class K>
     v128 l6 = load_block(src + 96, rev);
     v128 l7 = load_block(src + 112, rev);
     const uint32_t end = n & ~127u;
-    stream<128>(src + 128, src + end, [&](const uint8_t* p) [[gnu::always_inline]] {
+    stream<128>(src + 128, src + end, [&](const uint8_t* p) __attribute__((always_inline)) {
         l0 = fold_in(l0, k8, p, rev);
         l1 = fold_in(l1, k8, p + 16, rev);
         l2 = fold_in(l2, k8, p + 32, rev);

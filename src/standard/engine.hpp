@@ -154,7 +154,7 @@ inline uint32_t fold(const uint8_t* src, size_t n, clmul::v128 first, clmul::v12
         // them: the merge below and the single lane need those last 48..111
         // bytes, so the final block is never read here.
         const size_t end = 64 * ((n - 48) / 64);
-        stream<64>(src + 64, src + end, [&](const uint8_t* q) [[gnu::always_inline]] {
+        stream<64>(src + 64, src + end, [&](const uint8_t* q) __attribute__((always_inline)) {
             l0 = clmul::fold_onto(l0, k64, load_block(q, rev));
             l1 = clmul::fold_onto(l1, k64, load_block(q + 16, rev));
             l2 = clmul::fold_onto(l2, k64, load_block(q + 32, rev));
