@@ -20,14 +20,15 @@ constexpr uint32_t kSentinel = 0xA5A5A5A5u;
 
 class ByteStream : public ::testing::TestWithParam<StandardMember> {};
 
-// Every length, four alignments, gate open (folding from 17 bytes) and shut
-// (bitwise), all equal to the reference.
+// Every length up to kMaxLen and the long ones of the sweep, four
+// alignments, gate open (folding from 17 bytes) and shut (bitwise), all equal
+// to the reference.
 TEST_P(ByteStream, EveryLengthAlignmentAndPathMatchesReference) {
     const StandardMember& m = GetParam();
     Random rnd(m.poly);
-    const std::vector<uint8_t> data = rnd.bytes(kMaxLen);
-    std::vector<uint8_t> shifted(kMaxLen + 8);
-    for (size_t len = 1; len <= kMaxLen; ++len) {
+    const std::vector<uint8_t> data = rnd.bytes(kLongestSweep);
+    std::vector<uint8_t> shifted(kLongestSweep + 8);
+    for (size_t len : sweep_lengths(kMaxLen)) {
         const uint32_t want = reference_crc(data.data(), len, m.poly, m.width);
         for (size_t align = 0; align < 4; ++align) {
             std::memcpy(shifted.data() + align, data.data(), len);
@@ -46,9 +47,9 @@ TEST_P(ByteStream, EveryLengthAlignmentAndPathMatchesReference) {
 TEST_P(ByteStream, InputFlushAgainstNoAccessPage) {
     const StandardMember& m = GetParam();
     Random rnd(~m.poly);
-    const std::vector<uint8_t> data = rnd.bytes(kMaxLen);
-    GuardedBuffer guarded(kMaxLen);
-    for (size_t len = 1; len <= kMaxLen; ++len) {
+    const std::vector<uint8_t> data = rnd.bytes(kLongestSweep);
+    GuardedBuffer guarded(kLongestSweep);
+    for (size_t len : sweep_lengths(kMaxLen)) {
         const uint8_t* src = guarded.place(data.data(), len);
         const uint32_t want = reference_crc(data.data(), len, m.poly, m.width);
         for (int32_t answer : {1, 0}) {

@@ -118,14 +118,14 @@ TEST(GenericCrc, CheckValuesOnEveryPath) {
 // nothing; the record's unread fields hold garbage.
 TEST(GenericCrc, RandomPolynomialsMatchReferenceAtEveryLength) {
     Random rnd(0x6E6572696367);
-    const std::vector<uint8_t> data = rnd.bytes(kMaxLen);
-    std::vector<uint8_t> shifted(kMaxLen + 3);
+    const std::vector<uint8_t> data = rnd.bytes(kLongestSweep);
+    std::vector<uint8_t> shifted(kLongestSweep + 3);
     for (uint64_t p : random_polynomials(rnd, 2)) {
         const unsigned d = degree_of(p);
         const uint32_t high = d == 32 ? 0 : ~uint32_t(0) << d;
         const uint32_t init = uint32_t(rnd.next());
         const CRCOptPoly rec = scribbled(p, rnd);
-        for (size_t len = 1; len <= kMaxLen; ++len) {
+        for (size_t len : sweep_lengths(kMaxLen)) {
             SCOPED_TRACE(testing::Message() << std::hex << "poly 0x" << p << " init 0x" << init << std::dec
                                             << " len " << len);
             const uint32_t want = reference_crc(data.data(), len, p, d, init);
@@ -151,11 +151,11 @@ TEST(GenericCrc, RandomPolynomialsMatchReferenceAtEveryLength) {
 // every length (0 included) and initial value.
 TEST(GenericCrc, BuiltinPolynomialsMatchReferenceAtEveryLength) {
     Random rnd(0x6275696C74);
-    const std::vector<uint8_t> data = rnd.bytes(kMaxLen);
+    const std::vector<uint8_t> data = rnd.bytes(kLongestSweep);
     for (const CRCOptPoly& builtin : kBuiltinRecords) {
         const uint64_t p = uint64_t(builtin.poly);
         const unsigned d = degree_of(p);
-        for (size_t len = 1; len <= kMaxLen; ++len) {
+        for (size_t len : sweep_lengths(kMaxLen)) {
             const uint32_t init = uint32_t(rnd.next());
             const uint32_t want = reference_crc(data.data(), len, p, d, init);
             uint32_t crc = kSentinel;
@@ -181,15 +181,15 @@ TEST(GenericCrc, BuiltinPolynomialsMatchReferenceAtEveryLength) {
 // every path: no kernel reads past the end (or writes to the input).
 TEST(GenericCrc, InputFlushAgainstNoAccessPage) {
     Random rnd(0x6775617264);
-    const std::vector<uint8_t> data = rnd.bytes(kMaxLen);
-    GuardedBuffer guarded(kMaxLen);
+    const std::vector<uint8_t> data = rnd.bytes(kLongestSweep);
+    GuardedBuffer guarded(kLongestSweep);
     std::vector<uint64_t> polys = random_polynomials(rnd, 1);
     for (const CRCOptPoly& builtin : kBuiltinRecords) polys.push_back(uint64_t(builtin.poly));
     for (uint64_t p : polys) {
         const unsigned d = degree_of(p);
         const uint32_t init = uint32_t(rnd.next());
         const CRCOptPoly rec = generated(p);
-        for (size_t len = 1; len <= kMaxLen; ++len) {
+        for (size_t len : sweep_lengths(kMaxLen)) {
             const uint8_t* src = guarded.place(data.data(), len);
             const uint32_t want = reference_crc(data.data(), len, p, d, init);
             uint32_t crc = kSentinel;

@@ -33,6 +33,21 @@ inline uint32_t reference_crc(const std::vector<uint8_t>& msg, uint64_t poly, un
     return reference_crc(msg.data(), msg.size(), poly, d, init);
 }
 
+// The lengths of a sweep: every length from 1 to `every`, then lengths
+// around the points where the bulk loops begin to ask for lines ahead (the
+// four-lane loop from 1200 bytes, the eight-lane loop from 1280: one such
+// pass, then a few), and long inputs with different remainders.
+inline constexpr size_t kLongestSweep = 70001;
+inline std::vector<size_t> sweep_lengths(size_t every) {
+    std::vector<size_t> v;
+    for (size_t n = 1; n <= every; ++n) v.push_back(n);
+    for (size_t n = 1150; n <= 1420; n += 3) {
+        if (n > every) v.push_back(n);
+    }
+    for (size_t n : {4096, 4097, 4111, 65551, int(kLongestSweep)}) v.push_back(n);
+    return v;
+}
+
 // Deterministic pseudo-random bytes (xorshift64*), so failures reproduce.
 class Random {
 public:
