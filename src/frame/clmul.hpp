@@ -71,13 +71,11 @@ template <size_t Step, class Pass>
 [[gnu::always_inline]] inline void stream(const uint8_t* from, const uint8_t* to, Pass pass) {
     static_assert(Step % 64 == 0);
     const uint8_t* p = from;
-    if (size_t(to - p) >= kPrefetchAhead + Step) {
-        for (; size_t(to - p) >= kPrefetchAhead + Step; p += Step) {
-            for (size_t line = 0; line < Step; line += 64) {
-                _mm_prefetch(reinterpret_cast<const char*>(p + kPrefetchAhead + line), _MM_HINT_NTA);
-            }
-            pass(p);
+    for (; size_t(to - p) >= kPrefetchAhead + Step; p += Step) {
+        for (size_t line = 0; line < Step; line += 64) {
+            _mm_prefetch(reinterpret_cast<const char*>(p + kPrefetchAhead + line), _MM_HINT_NTA);
         }
+        pass(p);
     }
     for (; p != to; p += Step) pass(p);
 }
@@ -152,8 +150,8 @@ inline v128 barrett(v128 w, v128 mu_pn) {
 
 inline uint32_t crc_word(v128 r) { return uint32_t(_mm_cvtsi128_si32(r)); }
 
-// 128-bit A -> A * x^32 mod P' (below 2^32, in the low 32 bits), with k96_64 = multiplier(x^96
-// mod P', x^64 mod P') and mu_pn = multiplier(mu, P'):
+// 128-bit A -> A * x^32 mod P' (below 2^32, in the low 32 bits), with
+// k96_64 = multiplier(x^96 mod P', x^64 mod P') and mu_pn = multiplier(mu, P'):
 //   B = hi(A) (x) (x^96 mod P')  xor  lo(A) * x^32    96 bits, == A * x^32
 //   W = lo(B)  xor  (B / x^64) (x) (x^64 mod P')      64 bits, == A * x^32
 // then the Barrett step on W.  All of it stays in vector registers: this is

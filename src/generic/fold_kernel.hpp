@@ -143,7 +143,8 @@ inline v128 short_message(const uint8_t* src, uint32_t n) {
     }
     // 1..3 bytes: the first, the middle and the last (some of them the same).
     const uint32_t h = n / 2;
-    return _mm_cvtsi32_si128(int(uint32_t(src[0]) << (8 * (n - 1)) | uint32_t(src[h]) << (8 * (n - 1 - h)) | src[n - 1]));
+    const uint32_t m = uint32_t(src[0]) << (8 * (n - 1)) | uint32_t(src[h]) << (8 * (n - 1 - h)) | src[n - 1];
+    return _mm_cvtsi32_si128(int(m));
 }
 
 // Eight blocks from p on, one lane: the pass that the single-lane phase
