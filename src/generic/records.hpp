@@ -5,13 +5,15 @@
 // P' = P * x^(32-d):
 //   mu      = floor(x^64 / P')     the Barrett constant
 //   fold[i] = x^E[i] mod P'        E below
-// The kernel puts fold[i] in the top half of a 64-bit multiplier, so a
-// product with it multiplies by x^(E[i]+32).  For m = 1..8 the pair
-// (fold[2m-1], fold[2m]) = (x^(128m-32), x^(128m+32)) therefore carries the
-// low and high halves of a 128-bit value 128m bits along the message:
+// In its folds the kernel puts fold[i] in the top half of a 64-bit
+// multiplier, so a product with it multiplies by x^(E[i]+32).  For m = 1..8
+// the pair (fold[2m-1], fold[2m]) = (x^(128m-32), x^(128m+32)) therefore
+// carries the low and high halves of a 128-bit value 128m bits along the
+// message:
 //   lo * x^(128m)  and  hi * x^64 * x^(128m).
-// fold[0] = x^64 serves the final 96 -> 64 bit step.  fold[17] and fold[18]
-// (m = 16) complete the record but are read by no kernel.
+// The final reduction takes fold[1] = x^96 and fold[0] = x^64 as they stand,
+// for its 128 -> 96 and 96 -> 64 bit steps.  fold[17] and fold[18] (m = 16)
+// complete the record but are read by no kernel.
 //
 // The generator is plain integer code, usable at compile time: the built-in
 // records below are produced by it, so a built-in record is by construction
