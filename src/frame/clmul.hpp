@@ -150,6 +150,11 @@ inline v128 barrett(v128 w, v128 mu_pn) {
 
 inline uint32_t crc_word(v128 r) { return uint32_t(_mm_cvtsi128_si32(r)); }
 
+// R / x^up, R being the low 32 bits of r: the CRC moved back down from P' to
+// P (up = 32 - d), in the register, one step less on the call's chain than a
+// move to an integer register first.  Bits above the CRC are not cleared.
+inline v128 crc_down(v128 r, unsigned up) { return _mm_srl_epi32(r, _mm_cvtsi32_si128(int(up))); }
+
 // 128-bit A -> A * x^32 mod P' (below 2^32, in the low 32 bits), with
 // k96_64 = multiplier(x^96 mod P', x^64 mod P') and mu_pn = multiplier(mu, P'):
 //   B = hi(A) (x) (x^96 mod P')  xor  lo(A) * x^32    96 bits, == A * x^32

@@ -38,8 +38,8 @@ using namespace clmul;
 class RecordConstants {
 public:
     explicit RecordConstants(const CRCOptPoly* rec) : rec_(rec) {}
-    uint64_t k(int i) const { return uint64_t(rec_->fold[i]) << 32; }
     uint64_t r(int i) const { return rec_->fold[i]; }  // the residue itself
+    uint64_t k(int i) const { return r(i) << 32; }     // as it enters a fold
     uint64_t mu() const { return rec_->mu; }
     uint64_t pn(uint32_t d) const { return uint64_t(rec_->poly) << (32 - d); }
 
@@ -51,8 +51,8 @@ private:
 // and P' is fixed rather than formed from d.
 struct Constants18BB7 {
     static constexpr const CRCOptPoly& rec = kBuiltinRecords[kRecord18BB7];
-    static constexpr uint64_t k(int i) { return uint64_t(rec.fold[i]) << 32; }
     static constexpr uint64_t r(int i) { return rec.fold[i]; }
+    static constexpr uint64_t k(int i) { return r(i) << 32; }
     static constexpr uint64_t mu() { return rec.mu; }
     static constexpr uint64_t pn(uint32_t) { return 0x18BB70000; }
 };
@@ -180,12 +180,9 @@ inline v128 more_blocks(v128 a, const uint8_t* p, const uint8_t* blocks_end, v12
     return a;
 }
 
-// Stores R / x^up, R being the low 32 bits of r: the CRC moved back down from
-// P' to P.  The shift and the store are made from the vector register, one
-// step less on the chain than a move to an integer register first.
-inline void store_crc(uint32_t* crc, v128 r, unsigned up) {
-    _mm_storeu_si32(crc, _mm_srl_epi32(r, _mm_cvtsi32_si128(int(up))));
-}
+// Stores the CRC, R / x^up with R the low 32 bits of r, straight from the
+// vector register.
+inline void store_crc(uint32_t* crc, v128 r, unsigned up) { _mm_storeu_si32(crc, crc_down(r, up)); }
 
 template <class K>
 [[gnu::always_inline]] inline void fold_crc(const uint8_t* src, uint32_t init, int32_t len, uint32_t d, const K& k,

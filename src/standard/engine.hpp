@@ -50,7 +50,7 @@ inline uint32_t bitwise(const uint8_t* src, size_t n, uint8_t m_first = 0xFF, ui
 template <const Member& M>
 inline clmul::v128 reduce_in_register(clmul::v128 a) {
     using namespace clmul;
-    return _mm_srli_epi32(remainder(a, multiplier(M.x96, M.x64), multiplier(M.mu, M.pn)), 32 - M.width);
+    return crc_down(remainder(a, multiplier(M.x96, M.x64), multiplier(M.mu, M.pn)), 32 - M.width);
 }
 
 template <const Member& M>
