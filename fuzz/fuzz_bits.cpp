@@ -11,7 +11,7 @@
 // and a call that fails a check gets buffers of no bytes at all.
 //
 // Input layout (24 header bytes, then the source):
-//   [0]      member
+//   [0]      member (catalogue order, modulo their number)
 //   [1], [2] source / destination offset: below 0xF0 a small offset (source
 //            0..7, destination 0..8), else the raw value of [4..7] / [8..11]
 //   [3]      bitLen: below 0xF8 the last byte holds ([3] mod 8) + 1 bits, else
@@ -28,8 +28,8 @@
 #include "fuzz_support.hpp"
 #include "gate.hpp"
 #include "gate_double.h"
-#include "members.hpp"
 #include "qaleh4.h"
+#include "rows.hpp"
 
 using qal::fuzz::ExactBuffer;
 using qal::test::GateAnswer;
@@ -47,8 +47,8 @@ int32_t offset(uint8_t selector, const uint8_t* raw, int32_t small_range) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr size_t kHeader = 24;
     if (size < kHeader) return 0;
-    const qal::test::StandardMember& m = qal::test::kStandardMembers[data[0] % 4];
-    const qal::test::BitCrcFn fn = m.bits;
+    const qal::catalogue::Crc& m = qal::test::members()[data[0] % qal::test::members().size()];
+    const qal::catalogue::BitFn fn = m.bits;
     const int32_t src_off = offset(data[1], data + 4, 8);
     const int32_t dst_off = offset(data[2], data + 8, 9);
     const size_t n = size - kHeader;

@@ -18,7 +18,8 @@
 // Input layout (16 header bytes, then the message):
 //   [0]      mode: 0 standard member, 1 built-in polynomial, 2 polynomial of
 //            a valid degree built from [4..11], 3 the raw 64 bits of [4..11]
-//   [1]      member / built-in record index / degree selector
+//   [1]      member (catalogue order) / built-in record index / degree
+//            selector
 //   [2]      alignment of the message (0..63 past a 64-byte boundary)
 //   [3]      bits that the fuzzer can flip into the unused fields of records
 //   [4..11]  polynomial bits, little-endian
@@ -35,9 +36,9 @@
 #include "gate_double.h"
 #include "generic/kernels.hpp"
 #include "generic/records.hpp"
-#include "members.hpp"
 #include "qaleh4.h"
 #include "reference.hpp"
+#include "rows.hpp"
 
 using qal::fuzz::ExactBuffer;
 using qal::fuzz::load_le;
@@ -54,7 +55,7 @@ int builtin_index(uint64_t poly) {
     return -1;
 }
 
-void fuzz_member(const qal::test::StandardMember& m, ExactBuffer& msg, size_t n) {
+void fuzz_member(const qal::catalogue::Crc& m, ExactBuffer& msg, size_t n) {
     const int32_t len = int32_t(n);
     const uint32_t want = qal::test::reference_crc(msg.data(), n, m.poly, m.width);
     for (int32_t answer : {1, 0}) {
@@ -221,7 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     switch (mode) {
         case 0:
-            fuzz_member(qal::test::kStandardMembers[pick % 4], msg, n);
+            fuzz_member(qal::test::members()[pick % qal::test::members().size()], msg, n);
             break;
         case 1:
             fuzz_generic(msg, n, uint64_t(qal::generic::kBuiltinRecords[pick % 7].poly), init, data[3]);

@@ -18,6 +18,7 @@
 #include "gate.hpp"
 #include "guarded.hpp"
 #include "qaleh4.h"
+#include "rows.hpp"
 
 using namespace qal::test;
 
@@ -26,24 +27,23 @@ namespace {
 enum class Family { Bytes, Bits, Generic, Generator };
 
 struct Function {
-    const char* name;
+    std::string name;
     Family family;
-    CrcStatus (*bytes)(const uint8_t*, int32_t, uint32_t*);
-    CrcStatus (*bits)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t);
+    qal::catalogue::ByteFn bytes;
+    qal::catalogue::BitFn bits;
 };
+void PrintTo(const Function& f, std::ostream* os) { *os << f.name; }
 
-const Function kFunctions[] = {
-    {"qalsCRC16_8u", Family::Bytes, qalsCRC16_8u, nullptr},
-    {"qalsCRC24a_8u", Family::Bytes, qalsCRC24a_8u, nullptr},
-    {"qalsCRC24b_8u", Family::Bytes, qalsCRC24b_8u, nullptr},
-    {"qalsCRC24c_8u", Family::Bytes, qalsCRC24c_8u, nullptr},
-    {"qalsCRC16_1u", Family::Bits, nullptr, qalsCRC16_1u},
-    {"qalsCRC24a_1u", Family::Bits, nullptr, qalsCRC24a_1u},
-    {"qalsCRC24b_1u", Family::Bits, nullptr, qalsCRC24b_1u},
-    {"qalsCRC24c_1u", Family::Bits, nullptr, qalsCRC24c_1u},
-    {"qalsCRC_8u", Family::Generic, nullptr, nullptr},
-    {"qalsGenCRCOptPoly_8u", Family::Generator, nullptr, nullptr},
-};
+// Both functions of every standard member of the catalogue, the generic CRC
+// and the record generator.
+std::vector<Function> functions() {
+    std::vector<Function> v;
+    for (const Crc& c : members()) v.push_back({"qals" + identifier(c) + "_8u", Family::Bytes, c.bytes, nullptr});
+    for (const Crc& c : members()) v.push_back({"qals" + identifier(c) + "_1u", Family::Bits, nullptr, c.bits});
+    v.push_back({"qalsCRC_8u", Family::Generic, nullptr, nullptr});
+    v.push_back({"qalsGenCRCOptPoly_8u", Family::Generator, nullptr, nullptr});
+    return v;
+}
 
 // Where a pointer argument points.
 enum class Ptr {
@@ -224,7 +224,7 @@ TEST_P(BadInputs, FirstFailingCheckDecidesAndNothingIsTouched) {
     EXPECT_EQ(version->major, 2022);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFunctions, BadInputs, ::testing::ValuesIn(kFunctions),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AllFunctions, BadInputs, ::testing::ValuesIn(functions()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

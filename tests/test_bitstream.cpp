@@ -13,9 +13,9 @@
 #include "bit_model.hpp"
 #include "gate.hpp"
 #include "guarded.hpp"
-#include "members.hpp"
 #include "qaleh4.h"
 #include "reference.hpp"
+#include "rows.hpp"
 
 using namespace qal::test;
 
@@ -60,7 +60,7 @@ Area random_area(Random& rnd) {
     return a;
 }
 
-class BitStream : public ::testing::TestWithParam<StandardMember> {};
+class BitStream : public ::testing::TestWithParam<Crc> {};
 
 // Every bitLen from 1 to 8 * 300 + 8 (n up to 301), every source offset 0..7
 // and destination offset 0..8, gate open and shut, against the model.  The
@@ -69,8 +69,8 @@ class BitStream : public ::testing::TestWithParam<StandardMember> {};
 // first n - 1 message bytes is kept per source offset and only the masked
 // last byte is fed on top of it, so the model costs one pass over the data.
 TEST_P(BitStream, EveryLengthOffsetAndPathMatchesModel) {
-    const StandardMember& m = GetParam();
-    const BitCrcFn fn = GetParam().bits;
+    const Crc& m = GetParam();
+    const qal::catalogue::BitFn fn = GetParam().bits;
     constexpr size_t kMaxBytes = 301;
     Random rnd(m.poly * 3);
     const std::vector<uint8_t> data = rnd.bytes(kMaxBytes);
@@ -105,30 +105,25 @@ TEST_P(BitStream, EveryLengthOffsetAndPathMatchesModel) {
     }
 }
 
-// Both rows of the check-value table, destination cleared beforehand, on
-// both paths that nine bytes can take.
+// The row's two check values, destination cleared beforehand, on both paths
+// that nine bytes can take: "123456789" whole into a field at bit 0 (the
+// byte function's check value, lowest byte first), and bits 3..68 into a
+// field at bit 5 (its bytes are those of the value times 2^5).
 TEST_P(BitStream, CheckValues) {
-    const StandardMember& b = GetParam();
-    const uint8_t digits[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    const Crc& b = GetParam();
     struct Row {
         int32_t src_off, dst_off, bit_len;
-        std::vector<uint8_t> bytes[4];  // per member, in table order
+        uint32_t crc;
     };
-    const Row rows[] = {
-        {0, 0, 72, {{0x67, 0x98}, {0x03, 0xE7, 0xCD}, {0x52, 0xEF, 0x23}, {0x79, 0x82, 0xF4}}},
-        {3, 5, 69, {{0xE0, 0x21, 0x05}, {0xC0, 0x1C, 0x89, 0x07}, {0x20, 0xE6, 0x5C, 0x15}, {0x00, 0xD9, 0xF5, 0x01}}},
-    };
-    // Found by polynomial, not by function address: with mingw-w64 the address
-    // of an imported function stored in a constant table (its import stub)
-    // differs from the one the compiler reads from the import table.
-    size_t member = 0;
-    while (kStandardMembers[member].poly != b.poly) ++member;
+    const Row rows[] = {{0, 0, 72, b.check}, {3, 5, 69, b.check_bits_3_69}};
     for (const Row& row : rows) {
+        const uint64_t field = uint64_t(row.crc) << row.dst_off;
+        std::vector<uint8_t> want(bit_field_bytes(b.width, row.dst_off));
+        for (size_t i = 0; i < want.size(); ++i) want[i] = uint8_t(field >> (8 * i));
         for (int32_t answer : {1, 0}) {
             GateAnswer gate(answer);
             uint8_t dst[8] = {};
-            ASSERT_EQ(b.bits(digits, row.src_off, dst, row.dst_off, row.bit_len), crcOk);
-            const std::vector<uint8_t>& want = row.bytes[member];
+            ASSERT_EQ(b.bits(qal::catalogue::kCheckInput, row.src_off, dst, row.dst_off, row.bit_len), crcOk);
             EXPECT_EQ(std::vector<uint8_t>(dst, dst + want.size()), want) << "bitLen " << row.bit_len;
             EXPECT_EQ(std::vector<uint8_t>(dst + want.size(), dst + 8), std::vector<uint8_t>(8 - want.size(), 0));
         }
@@ -137,7 +132,7 @@ TEST_P(BitStream, CheckValues) {
 
 // With source offset 0 and whole bytes, the CRC is the byte function's.
 TEST_P(BitStream, WholeBytesEqualByteStream) {
-    const StandardMember& b = GetParam();
+    const Crc& b = GetParam();
     Random rnd(b.poly + 1);
     const std::vector<uint8_t> data = rnd.bytes(300);
     for (int32_t answer : {1, 0}) {
@@ -157,7 +152,7 @@ TEST_P(BitStream, WholeBytesEqualByteStream) {
 // the first byte, at and above bitLen mod 8 in the last, every byte after
 // it) changes nothing, across the short/folding boundary and the lanes.
 TEST_P(BitStream, IgnoredSourceBitsDoNotMatter) {
-    const StandardMember& b = GetParam();
+    const Crc& b = GetParam();
     Random rnd(b.poly ^ 0x55);
     const std::vector<uint8_t> a = rnd.bytes(320);
     for (size_t n : {1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 32, 33, 128, 129, 176, 300}) {
@@ -182,8 +177,8 @@ TEST_P(BitStream, IgnoredSourceBitsDoNotMatter) {
 
 // Offsets of 8 and more: shift counts modulo 32, as the header documents.
 TEST_P(BitStream, LargeOffsetsTakeShiftCountsModulo32) {
-    const StandardMember& m = GetParam();
-    const BitCrcFn fn = GetParam().bits;
+    const Crc& m = GetParam();
+    const qal::catalogue::BitFn fn = GetParam().bits;
     Random rnd(m.poly ^ 0xABC);
     const std::vector<uint8_t> data = rnd.bytes(400);
     DstArea dst;
@@ -208,7 +203,7 @@ TEST_P(BitStream, LargeOffsetsTakeShiftCountsModulo32) {
 // The gate is asked once per call with 0x800 at every length, and a second
 // time when it answers zero for 17 bytes or more.
 TEST_P(BitStream, AsksTheGateOncePerCall) {
-    const BitCrcFn fn = GetParam().bits;
+    const qal::catalogue::BitFn fn = GetParam().bits;
     const std::vector<uint8_t> data(300, 0xA7);
     uint8_t dst[4];
     for (int32_t answer : {1, 0}) {
@@ -226,7 +221,7 @@ TEST_P(BitStream, AsksTheGateOncePerCall) {
 // a no-access page, so a failed check that read or wrote anything would
 // fault; the gate is never asked.
 TEST_P(BitStream, FailedChecksTouchNothing) {
-    const BitCrcFn fn = GetParam().bits;
+    const qal::catalogue::BitFn fn = GetParam().bits;
     GuardedBuffer guard(1);
     uint8_t* const none = guard.end();
     struct Case {
@@ -256,7 +251,6 @@ TEST_P(BitStream, FailedChecksTouchNothing) {
     EXPECT_EQ(qalDoubleCalls(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Members, BitStream, ::testing::ValuesIn(kStandardMembers),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Members, BitStream, ::testing::ValuesIn(members()), RowName());
 
 }  // namespace

@@ -7,9 +7,9 @@
 
 #include "gate.hpp"
 #include "guarded.hpp"
-#include "members.hpp"
 #include "qaleh4.h"
 #include "reference.hpp"
+#include "rows.hpp"
 
 using namespace qal::test;
 
@@ -18,13 +18,13 @@ namespace {
 constexpr size_t kMaxLen = 1100;  // past every threshold and many 64-byte passes
 constexpr uint32_t kSentinel = 0xA5A5A5A5u;
 
-class ByteStream : public ::testing::TestWithParam<StandardMember> {};
+class ByteStream : public ::testing::TestWithParam<Crc> {};
 
 // Every length up to kMaxLen and the long ones of the sweep, four
 // alignments, gate open (folding from 17 bytes) and shut (bitwise), all equal
 // to the reference.
 TEST_P(ByteStream, EveryLengthAlignmentAndPathMatchesReference) {
-    const StandardMember& m = GetParam();
+    const Crc& m = GetParam();
     Random rnd(m.poly);
     const std::vector<uint8_t> data = rnd.bytes(kLongestSweep);
     std::vector<uint8_t> shifted(kLongestSweep + 8);
@@ -45,7 +45,7 @@ TEST_P(ByteStream, EveryLengthAlignmentAndPathMatchesReference) {
 // The last input byte is the last readable byte of memory, and the input is
 // read-only: no path reads past it or writes to it.
 TEST_P(ByteStream, InputFlushAgainstNoAccessPage) {
-    const StandardMember& m = GetParam();
+    const Crc& m = GetParam();
     Random rnd(~m.poly);
     const std::vector<uint8_t> data = rnd.bytes(kLongestSweep);
     GuardedBuffer guarded(kLongestSweep);
@@ -62,10 +62,9 @@ TEST_P(ByteStream, InputFlushAgainstNoAccessPage) {
 }
 
 TEST_P(ByteStream, KnownValues) {
-    const StandardMember& m = GetParam();
-    const uint8_t digits[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    const Crc& m = GetParam();
     uint32_t crc = kSentinel;
-    ASSERT_EQ(m.bytes(digits, 9, &crc), crcOk);
+    ASSERT_EQ(m.bytes(qal::catalogue::kCheckInput, 9, &crc), crcOk);
     EXPECT_EQ(crc, m.check);
 
     // One byte 0x01 gives P without its leading term.
@@ -96,7 +95,7 @@ TEST_P(ByteStream, KnownValues) {
 // The gate is asked exactly once, with 0x800, from 17 bytes on; never below
 // and never when a check fails.
 TEST_P(ByteStream, AsksTheGateOnceFrom17Bytes) {
-    const StandardMember& m = GetParam();
+    const Crc& m = GetParam();
     const std::vector<uint8_t> data(400, 0x5A);
     uint32_t crc;
     for (int32_t answer : {1, 0}) {
@@ -117,7 +116,7 @@ TEST_P(ByteStream, AsksTheGateOnceFrom17Bytes) {
 
 // Checks in order: src, crc, then len; a failing check writes nothing.
 TEST_P(ByteStream, ChecksInOrderAndWriteNothing) {
-    const StandardMember& m = GetParam();
+    const Crc& m = GetParam();
     const uint8_t data[32] = {1, 2, 3};
     struct Case {
         const uint8_t* src;
@@ -138,7 +137,6 @@ TEST_P(ByteStream, ChecksInOrderAndWriteNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Members, ByteStream, ::testing::ValuesIn(kStandardMembers),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Members, ByteStream, ::testing::ValuesIn(members()), RowName());
 
 }  // namespace

@@ -16,27 +16,34 @@
 
 #include "bit_model.hpp"
 #include "gate.hpp"
-#include "members.hpp"
 #include "qaleh4.h"
 #include "reference.hpp"
+#include "rows.hpp"
 
 using namespace qal::test;
 
 namespace {
 
-// Polynomials of the generic CRC: built in (the record argument is ignored)
-// and not built in (served through the shared record, or bit by bit without
-// one), one of each degree among the latter.
+// Polynomials of the generic CRC, each once, from the catalogue: built in
+// (the record argument is ignored) and not built in (served through the
+// shared record, or bit by bit without one).
 struct GenericPoly {
     uint64_t poly;
     unsigned degree;
     bool builtin;
 };
-const GenericPoly kPolys[] = {
-    {0x11021, 16, true},    {0x18BB7, 16, true},     {0x1864CFB, 24, true}, {0x104C11DB7, 32, true},
-    {0x107, 8, false},      {0x18005, 16, false},    {0x15D6DCB, 24, false}, {0x11EDC6F41, 32, false},
-};
-constexpr size_t kPolyCount = sizeof kPolys / sizeof kPolys[0];
+std::vector<GenericPoly> generic_polys() {
+    std::vector<GenericPoly> v;
+    for (const Crc& c : generic_rows()) {
+        if (std::none_of(v.begin(), v.end(), [&](const GenericPoly& g) { return g.poly == c.poly; }))
+            v.push_back({c.poly, c.width, c.builtin >= 0});
+    }
+    return v;
+}
+const std::vector<GenericPoly> kPolys = generic_polys();
+// The record that built-in polynomials are handed (another polynomial's).
+const size_t kForeignRecord = size_t(
+    std::find_if(kPolys.begin(), kPolys.end(), [](const GenericPoly& g) { return !g.builtin; }) - kPolys.begin());
 
 struct Job {
     enum Kind { Bytes, Bits, Generic, Generate, Version } kind;
@@ -63,8 +70,8 @@ struct Shared {
 std::vector<Job> make_jobs(const Shared& s, Random& rnd) {
     std::vector<Job> jobs;
     const int32_t byte_lens[] = {1, 16, 17, 31, 128, 129, 176, 255, 256, 300, 1000};
-    for (size_t m = 0; m < 4; ++m) {
-        const StandardMember& member = kStandardMembers[m];
+    for (size_t m = 0; m < members().size(); ++m) {
+        const Crc& member = members()[m];
         for (int32_t len : byte_lens) {
             Job j{Job::Bytes};
             j.fn = m;
@@ -89,7 +96,7 @@ std::vector<Job> make_jobs(const Shared& s, Random& rnd) {
             jobs.push_back(j);
         }
     }
-    for (size_t p = 0; p < kPolyCount; ++p) {
+    for (size_t p = 0; p < kPolys.size(); ++p) {
         const GenericPoly& g = kPolys[p];
         for (int32_t len : {1, 3, 15, 16, 31, 144, 256, 385, 1000}) {
             for (bool with_record : {false, true}) {
@@ -131,12 +138,12 @@ void run(Worker& w, size_t start, const std::vector<Job>& jobs, const Shared& s,
             uint32_t crc = 0xDEADBEEFu;
             switch (j.kind) {
                 case Job::Bytes:
-                    ok = kStandardMembers[j.fn].bytes(src, j.len, &crc) == crcOk && crc == j.crc;
+                    ok = members()[j.fn].bytes(src, j.len, &crc) == crcOk && crc == j.crc;
                     break;
                 case Job::Bits: {
                     uint8_t* field = dst_buffer + w.field_at[index];
                     std::memcpy(field, j.before, j.span);
-                    ok = kStandardMembers[j.fn].bits(src, j.src_bit, field, j.dst_bit, j.len) == crcOk &&
+                    ok = members()[j.fn].bits(src, j.src_bit, field, j.dst_bit, j.len) == crcOk &&
                          std::memcmp(field, j.field, j.span) == 0;
                     break;
                 }
@@ -144,7 +151,7 @@ void run(Worker& w, size_t start, const std::vector<Job>& jobs, const Shared& s,
                     // Built-in polynomials get the shared record of another
                     // polynomial, which they must ignore.
                     const CRCOptPoly* rec =
-                        !j.with_record ? nullptr : &s.records[kPolys[j.fn].builtin ? kPolyCount - 1 : j.fn];
+                        !j.with_record ? nullptr : &s.records[kPolys[j.fn].builtin ? kForeignRecord : j.fn];
                     ok = qalsCRC_8u(src, j.len, int64_t(kPolys[j.fn].poly), rec, j.init, &crc) == j.status &&
                          crc == j.crc;
                     break;
@@ -170,8 +177,9 @@ TEST(Concurrency, EveryFunctionFromManyThreadsAtOnce) {
     Shared shared;
     shared.input = rnd.bytes(1100);
     shared.version = qaleGetLibVersion();
-    shared.records.resize(kPolyCount);
-    for (size_t p = 0; p < kPolyCount; ++p) {
+    ASSERT_LT(kForeignRecord, kPolys.size());
+    shared.records.resize(kPolys.size());
+    for (size_t p = 0; p < kPolys.size(); ++p) {
         ASSERT_EQ(qalsGenCRCOptPoly_8u(int64_t(kPolys[p].poly), &shared.records[p]), crcOk);
     }
     const std::vector<Job> jobs = make_jobs(shared, rnd);

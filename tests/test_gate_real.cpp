@@ -5,9 +5,9 @@
 #include <cpuid.h>
 #include <vector>
 
-#include "members.hpp"
 #include "qalcore.h"
 #include "reference.hpp"
+#include "rows.hpp"
 
 using namespace qal::test;
 
@@ -26,7 +26,7 @@ TEST(RealGate, AnswersWhetherTheProcessorHasPclmulqdq) {
 TEST(RealGate, LibraryComputesWithTheRealGate) {
     Random rnd(99);
     const std::vector<uint8_t> data = rnd.bytes(4096);
-    for (const StandardMember& m : kStandardMembers) {
+    for (const Crc& m : members()) {
         for (int32_t len : {1, 17, 129, 1000, 4096}) {
             uint32_t crc = 0;
             ASSERT_EQ(m.bytes(data.data(), len, &crc), crcOk);

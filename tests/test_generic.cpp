@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "gate.hpp"
@@ -12,6 +14,7 @@
 #include "guarded.hpp"
 #include "qaleh4.h"
 #include "reference.hpp"
+#include "rows.hpp"
 
 using namespace qal::test;
 using qal::generic::kBuiltinRecords;
@@ -57,60 +60,74 @@ std::vector<uint64_t> random_polynomials(Random& rnd, int per_kind) {
     return polys;
 }
 
-const uint8_t kDigits[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
-
+// A check value of the generic CRC: a catalogue row as it stands, or with
+// the initial value's bits at and above the degree set (they must not
+// matter), or one case the catalogue has no row for.
 struct CheckValue {
+    std::string name;
     uint64_t poly;
     uint32_t init;
     uint32_t crc;
     int builtin;  // index of the built-in record, -1 for none
 };
-const CheckValue kCheckValues[] = {
-    {0x11021, 0, 0x31C3, 1},           {0x11021, 0xFFFF, 0x29B1, 1},    {0x11021, 0xFFFFFFFF, 0x29B1, 1},
-    {0x11023, 0, 0x9867, 0},           {0x18BB7, 0, 0xD0DB, 2},         {0x18BB7, 0xFFFF, 0x8E3C, 2},
-    {0x1864CFB, 0, 0xCDE703, 3},       {0x1800063, 0, 0x23EF52, 4},     {0x1B2B117, 0, 0xF48279, 5},
-    {0x104C11DB7, 0, 0x89A1897F, 6},   {0x104C11DB7, 0xFFFFFFFF, 0x0376E6E7, 6},
-    {0x107, 0, 0xF4, -1},              {0x18005, 0, 0xFEE8, -1},        {0x1000000AF, 0, 0xBD0BE338, -1},
-};
+void PrintTo(const CheckValue& c, std::ostream* os) { *os << c.name; }
+
+std::vector<CheckValue> check_values() {
+    std::vector<CheckValue> v;
+    for (const Crc& c : generic_rows()) {
+        v.push_back({identifier(c), c.poly, c.init, c.check, c.builtin});
+        if (c.width < 32) {
+            v.push_back({identifier(c) + "_high_init_bits", c.poly, c.init | ~uint32_t(0) << c.width, c.check,
+                         c.builtin});
+        }
+    }
+    // The fixed-constant kernel of 0x18BB7 from a register of all ones.
+    v.push_back({"T10_DIF_poly_init_FFFF", 0x18BB7, 0xFFFF, 0x8E3C, qal::generic::kRecord18BB7});
+    return v;
+}
+
+class GenericCheckValue : public ::testing::TestWithParam<CheckValue> {};
 
 // "123456789" through every path that can serve each row: the exported
 // function with no record, with a generated record and (built-in
 // polynomials) with a record of another polynomial; and each kernel directly.
-TEST(GenericCrc, CheckValuesOnEveryPath) {
+TEST_P(GenericCheckValue, OnEveryPath) {
+    const CheckValue& c = GetParam();
+    const uint8_t* digits = qal::catalogue::kCheckInput;
     const CRCOptPoly other = generated(0x1A2EB);
-    for (const CheckValue& c : kCheckValues) {
-        SCOPED_TRACE(testing::Message() << std::hex << "poly 0x" << c.poly << " init 0x" << c.init);
-        const CRCOptPoly rec = generated(c.poly);
-        const uint32_t d = degree_of(c.poly);
-        const int64_t poly = int64_t(c.poly);
-        uint32_t crc = kSentinel;
+    const CRCOptPoly rec = generated(c.poly);
+    const uint32_t d = degree_of(c.poly);
+    const int64_t poly = int64_t(c.poly);
+    uint32_t crc = kSentinel;
 
-        EXPECT_EQ(qalsCRC_8u(kDigits, 9, poly, nullptr, c.init, &crc), c.builtin >= 0 ? crcOk : crcWarnNoOptPoly);
+    EXPECT_EQ(qalsCRC_8u(digits, 9, poly, nullptr, c.init, &crc), c.builtin >= 0 ? crcOk : crcWarnNoOptPoly);
+    EXPECT_EQ(crc, c.crc);
+    crc = kSentinel;
+    EXPECT_EQ(qalsCRC_8u(digits, 9, poly, &rec, c.init, &crc), crcOk);
+    EXPECT_EQ(crc, c.crc);
+    if (c.builtin >= 0) {
+        crc = kSentinel;
+        EXPECT_EQ(qalsCRC_8u(digits, 9, poly, &other, c.init, &crc), crcOk);
         EXPECT_EQ(crc, c.crc);
         crc = kSentinel;
-        EXPECT_EQ(qalsCRC_8u(kDigits, 9, poly, &rec, c.init, &crc), crcOk);
-        EXPECT_EQ(crc, c.crc);
-        if (c.builtin >= 0) {
-            crc = kSentinel;
-            EXPECT_EQ(qalsCRC_8u(kDigits, 9, poly, &other, c.init, &crc), crcOk);
-            EXPECT_EQ(crc, c.crc);
-            crc = kSentinel;
-            ownCRCFoldRecord(kDigits, c.init, 9, d, &kBuiltinRecords[c.builtin], &crc);
-            EXPECT_EQ(crc, c.crc);
-        }
-        if (c.poly == 0x18BB7) {
-            crc = kSentinel;
-            ownCRCFold18BB7(kDigits, c.init, 9, d, nullptr, &crc);
-            EXPECT_EQ(crc, c.crc);
-        }
-        crc = kSentinel;
-        ownCRCFoldRecord(kDigits, c.init, 9, d, &rec, &crc);
-        EXPECT_EQ(crc, c.crc);
-        crc = kSentinel;
-        ownCRCBitwise(kDigits, 9, c.poly, c.init, &crc);
+        ownCRCFoldRecord(digits, c.init, 9, d, &kBuiltinRecords[c.builtin], &crc);
         EXPECT_EQ(crc, c.crc);
     }
+    if (c.poly == 0x18BB7) {
+        crc = kSentinel;
+        ownCRCFold18BB7(digits, c.init, 9, d, nullptr, &crc);
+        EXPECT_EQ(crc, c.crc);
+    }
+    crc = kSentinel;
+    ownCRCFoldRecord(digits, c.init, 9, d, &rec, &crc);
+    EXPECT_EQ(crc, c.crc);
+    crc = kSentinel;
+    ownCRCBitwise(digits, 9, c.poly, c.init, &crc);
+    EXPECT_EQ(crc, c.crc);
 }
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, GenericCheckValue, ::testing::ValuesIn(check_values()),
+                         [](const auto& info) { return info.param.name; });
 
 // Random polynomials and initial values: the record kernel (four
 // alignments), the bitwise kernel and the reference agree at every length.
