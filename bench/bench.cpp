@@ -3,10 +3,15 @@
 // compare like with like.
 //
 // Every benchmark is named "<family>/<implementation>/<size>": a family is
-// one CRC (polynomial, initial value, final xor), and every implementation in
-// it must compute exactly that CRC, which main() checks against the
-// bit-by-bit reference before anything is timed.  Sizes are in bytes, or in
-// bits for the bit-stream functions; bytes_per_second always counts bytes.
+// one row of the catalogue (catalogue/catalogue.hpp), and every
+// implementation in it must compute exactly that row's CRC, which main()
+// checks against the bit-by-bit reference before anything is timed.  Each
+// row brings its own implementations (its byte- and bit-stream functions if
+// it is a standard member, the generic CRC if qalsCRC_8u takes its degree),
+// so a row added to the catalogue is benchmarked without another edit; the
+// peers and the gate-shut paths are added to the rows they compute.  Sizes
+// are in bytes, or in bits for the bit-stream functions; bytes_per_second
+// always counts bytes.
 //
 // The program links the core library's test double, like the tests do, so
 // that the library's own bitwise path can be timed with the gate shut.
@@ -21,14 +26,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "catalogue.hpp"
 #include "gate_double.h"
 #include "qaleh4.h"
 #include "reference.hpp"
 
 namespace {
+
+using qal::catalogue::Crc;
+using qal::catalogue::kCrcCount;
+using qal::catalogue::kCrcs;
 
 // ---- Data -----------------------------------------------------------------
 
@@ -50,8 +62,17 @@ const uint8_t* data() {
     return buf;
 }
 
+// Every length from 1 to kDenseMax bytes, for the curves that show a single
+// slow length between fast neighbours.
+constexpr int64_t kDenseMax = 300;
+
 const std::vector<int64_t> kByteSizes = {1,    8,    16,    17,      32,        64,         128,
                                          129,  256,  1024,  4 << 10, 64 << 10,  1 << 20,    64 << 20};
+// The sizes of the table of every catalogue CRC, for the rows that appear
+// nowhere else (no peer, no member function): their figures differ from
+// those of the other rows only by the polynomial.
+const std::vector<int64_t> kTableSizes = {1, 16, 17, 64, 256, 1024, 64 << 10, 1 << 20, 64 << 20};
+const std::vector<int64_t> kNoRecordTableSizes = {64 << 10};
 const std::vector<int64_t> kBitSizes = [] {
     std::vector<int64_t> v = {24, 40, 64, 128, 1024, 8448};
     for (int64_t b : kByteSizes) v.push_back(b * 8);
@@ -62,30 +83,33 @@ const std::vector<int64_t> kBitSizes = [] {
 
 // ---- Families ---------------------------------------------------------------
 
-// The CRC every implementation of a family computes, in the usual parameter
-// model: width, polynomial with its leading term, initial register, no
-// reflection, final xor.
-struct Family {
-    const char* name;
-    uint64_t poly;
-    unsigned width;
-    uint32_t init;
-    uint32_t xorout;
-};
-
-const Family kCrc16{"CRC16", 0x11023, 16, 0, 0};
-const Family kCrc24a{"CRC24a", 0x1864CFB, 24, 0, 0};
-const Family kCrc24b{"CRC24b", 0x1800063, 24, 0, 0};
-const Family kCrc24c{"CRC24c", 0x1B2B117, 24, 0, 0};
-const Family kT10dif{"T10-DIF", 0x18BB7, 16, 0, 0};
-const Family kCrc32{"CRC32", 0x104C11DB7, 32, 0xFFFFFFFF, 0xFFFFFFFF};
-const Family kCcitt{"CRC16-CCITT", 0x11021, 16, 0, 0};
-// A polynomial the library has no built-in constants for (CRC-24/FLEXRAY-A).
-const Family kFlexRay{"FlexRay", 0x15D6DCB, 24, 0xFEDCBA, 0};
-
-uint32_t reference(const Family& f, const uint8_t* src, size_t n) {
-    return qal::test::reference_crc(src, n, f.poly, f.width, f.init) ^ f.xorout;
+// A family's name in a benchmark name, where '/' separates the parts.
+std::string family_name(const Crc& c) {
+    std::string s = c.name;
+    std::replace(s.begin(), s.end(), '/', ' ');
+    return s;
 }
+
+uint32_t reference(const Crc& f, const uint8_t* src, size_t n) {
+    return qal::test::reference_crc(src, n, f.poly, f.width, f.init);
+}
+
+// The catalogue index of a row, at compile time.
+constexpr size_t row_index(std::string_view name) {
+    for (size_t i = 0; i < kCrcCount; ++i) {
+        if (name == kCrcs[i].name) return i;
+    }
+    return kCrcCount;
+}
+
+// The rows the peers below compute.
+constexpr size_t kCrc24a = row_index("CRC24a");
+constexpr size_t kCrc24c = row_index("CRC24c");
+constexpr size_t kT10dif = row_index("CRC-16/T10-DIF");
+constexpr size_t kMpeg2 = row_index("CRC-32/MPEG-2");
+constexpr size_t kFlexRay = row_index("CRC-24/FLEXRAY-A");
+static_assert(kCrc24a < kCrcCount && kCrc24c < kCrcCount && kT10dif < kCrcCount && kMpeg2 < kCrcCount &&
+              kFlexRay < kCrcCount);
 
 // ---- Implementations ----------------------------------------------------------
 
@@ -114,58 +138,80 @@ void repeated(const uint8_t* src, size_t n, int64_t k) {
 // One implementation: the fixture of its benchmark.  `gate` is the answer the
 // core library's double gives while it runs (0: the library's bitwise path).
 struct Impl {
-    const Family* family;
-    const char* name;
+    const Crc* family;
+    std::string name;
     Unit unit;
     CrcFn fn;       // for the check against the reference
     Loop loop;      // for the timing
     Repeat repeat;  // for the paired timing
     int32_t gate = 1;
     bool threaded = false;  // also timed on all cores at once
+    const std::vector<int64_t>* sizes = unit == Unit::Bits ? &kBitSizes : &kByteSizes;
 };
 
 template <CrcFn F>
-constexpr Impl impl(const Family* family, const char* name, Unit unit, int32_t gate = 1, bool threaded = false) {
-    return {family, name, unit, F, timed<F>, repeated<F>, gate, threaded};
+Impl impl(size_t row, std::string name, Unit unit, int32_t gate = 1) {
+    return {&kCrcs[row], std::move(name), unit, F, timed<F>, repeated<F>, gate};
 }
 
-template <CrcStatus (*F)(const uint8_t*, int32_t, uint32_t*)>
-uint32_t lib_bytes(const uint8_t* src, size_t n) {
+// A row's byte-stream function.
+template <size_t I>
+uint32_t row_bytes(const uint8_t* src, size_t n) {
     uint32_t crc = 0;
-    F(src, int32_t(n), &crc);
+    kCrcs[I].bytes(src, int32_t(n), &crc);
     return crc;
 }
 
-// A bit-stream function over n bits from bit 0, its field at bit 0 of dst
-// (K bytes written).  The field is read back byte by byte: one wider load
-// over the library's narrower stores could not be forwarded from them and
-// would stall every call on the benchmark's side.
-template <CrcStatus (*F)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t), unsigned K>
-uint32_t lib_bits(const uint8_t* src, size_t n) {
+// A row's bit-stream function over n bits from bit 0, its field at bit 0 of
+// dst.  The field is read back byte by byte: one wider load over the
+// library's narrower stores could not be forwarded from them and would stall
+// every call on the benchmark's side.
+template <size_t I>
+uint32_t row_bits(const uint8_t* src, size_t n) {
+    constexpr unsigned K = kCrcs[I].width / 8;
     uint8_t dst[K];
-    F(src, 0, dst, 0, int32_t(n));
+    kCrcs[I].bits(src, 0, dst, 0, int32_t(n));
     uint32_t crc = 0;
     for (unsigned j = 0; j < K; ++j) crc |= uint32_t(dst[j]) << (8 * j);
     return crc;
 }
 
-// The generic CRC for a polynomial with built-in constants, register from 0.
-template <int64_t P>
-uint32_t generic(const uint8_t* src, size_t n) {
+// Records of the rows that are not built in, filled in main() before anything
+// runs.
+CRCOptPoly g_records[kCrcCount];
+
+// The generic CRC of a row, from the row's initial value: with the row's
+// record, or with none (for a built-in polynomial the library's own
+// constants, for any other the bitwise kernel).
+template <size_t I, bool WithRecord>
+uint32_t row_generic(const uint8_t* src, size_t n) {
     uint32_t crc = 0;
-    qalsCRC_8u(src, int32_t(n), P, nullptr, 0, &crc);
+    qalsCRC_8u(src, int32_t(n), int64_t(kCrcs[I].poly), WithRecord ? &g_records[I] : nullptr, kCrcs[I].init, &crc);
     return crc;
 }
 
-// Filled in main() before anything runs.
-CRCOptPoly g_flexray_record;
+// What a row brings: its member functions, and the generic CRC of its
+// polynomial (with a record, and without one, when none is built in).
+template <size_t I>
+void add_row(std::vector<Impl>& v) {
+    constexpr const Crc& c = kCrcs[I];
+    if constexpr (c.bytes != nullptr) {
+        v.push_back(impl<row_bytes<I>>(I, std::string("qals") + c.name + "_8u", Unit::Bytes));
+        v.push_back(impl<row_bits<I>>(I, std::string("qals") + c.name + "_1u", Unit::Bits));
+    }
+    if constexpr (qal::catalogue::generic(c)) {
+        if constexpr (c.builtin >= 0) {
+            v.push_back(impl<row_generic<I, false>>(I, "qalsCRC_8u", Unit::Bytes));
+        } else {
+            v.push_back(impl<row_generic<I, true>>(I, "qalsCRC_8u", Unit::Bytes));
+            v.push_back(impl<row_generic<I, false>>(I, "no record", Unit::Bytes));
+        }
+    }
+}
 
-template <bool WithRecord>
-uint32_t flexray(const uint8_t* src, size_t n) {
-    uint32_t crc = 0;
-    qalsCRC_8u(src, int32_t(n), int64_t(kFlexRay.poly), WithRecord ? &g_flexray_record : nullptr, kFlexRay.init,
-               &crc);
-    return crc;
+template <size_t... I>
+void add_rows(std::vector<Impl>& v, std::index_sequence<I...>) {
+    (add_row<I>(v), ...);
 }
 
 // The table-driven baseline: one 256-entry table, one byte per step, most
@@ -185,58 +231,65 @@ struct TableCrc24 {
         return r;
     }
 };
-constexpr TableCrc24 kTable24a(0x864CFB);
+static_assert(kCrcs[kCrc24a].width == 24 && kCrcs[kCrc24a].init == 0);
+constexpr TableCrc24 kTable24a(uint32_t(kCrcs[kCrc24a].poly & 0xFFFFFF));
 uint32_t table24a(const uint8_t* src, size_t n) { return kTable24a(src, n); }
 
-template <unsigned W, uint64_t P, uint32_t Init = 0>
+// Boost.CRC with a row's parameters.
+template <size_t I>
 uint32_t boost_crc(const uint8_t* src, size_t n) {
-    boost::crc_optimal<W, P, Init, 0, false, false> c;
+    constexpr unsigned W = kCrcs[I].width;
+    constexpr uint32_t kMask = W == 32 ? ~uint32_t(0) : (uint32_t(1) << W) - 1;
+    boost::crc_optimal<W, uint32_t(kCrcs[I].poly) & kMask, kCrcs[I].init, 0, false, false> c;
     c.process_bytes(src, n);
     return c.checksum();
 }
 
-// ISA-L: T10-DIF is 0x18BB7 with init 0; crc32_ieee is 0x104C11DB7 with the
-// initial register and the result inverted.
+// ISA-L: crc16_t10dif is 0x18BB7 from a register of 0; crc32_ieee is
+// 0x104C11DB7 from the inverse of its argument, the result inverted, so
+// inverting it once more gives CRC-32/MPEG-2 (the not costs nothing beside
+// the CRC).  Those two pick the widest code the processor runs (on one with
+// AVX-512 and VPCLMULQDQ, 512-bit folds).  The library folds 128 bits per
+// carry-less multiplication, as ISA-L's AVX versions do, which its shared
+// library exports beside the dispatching functions: they are the peer of
+// the same instruction set.
+extern "C" uint16_t crc16_t10dif_02(uint16_t init, const uint8_t* buf, uint64_t len);
+extern "C" uint32_t crc32_ieee_02(uint32_t init, const uint8_t* buf, uint64_t len);
 uint32_t isal_t10dif(const uint8_t* src, size_t n) { return crc16_t10dif(0, src, n); }
-uint32_t isal_crc32(const uint8_t* src, size_t n) { return crc32_ieee(0, src, n); }
-uint32_t generic_crc32(const uint8_t* src, size_t n) {
-    uint32_t crc = 0;
-    qalsCRC_8u(src, int32_t(n), 0x104C11DB7, nullptr, 0xFFFFFFFF, &crc);
-    return ~crc;
-}
+uint32_t isal_mpeg2(const uint8_t* src, size_t n) { return ~crc32_ieee(0, src, n); }
+uint32_t isal128_t10dif(const uint8_t* src, size_t n) { return crc16_t10dif_02(0, src, n); }
+uint32_t isal128_mpeg2(const uint8_t* src, size_t n) { return ~crc32_ieee_02(0, src, n); }
 
-const Impl kImpls[] = {
-    // CRC24a: the library, its bitwise path, and the table-driven peers.
-    impl<lib_bytes<qalsCRC24a_8u>>(&kCrc24a, "qalsCRC24a_8u", Unit::Bytes, 1, true),
-    impl<generic<0x1864CFB>>(&kCrc24a, "qalsCRC_8u", Unit::Bytes),
-    impl<lib_bytes<qalsCRC24a_8u>>(&kCrc24a, "bitwise", Unit::Bytes, 0),
-    impl<boost_crc<24, 0x864CFB>>(&kCrc24a, "boost", Unit::Bytes),
-    impl<table24a>(&kCrc24a, "table", Unit::Bytes),
-    // The other standard members, beside the generic CRC of their polynomial.
-    impl<lib_bytes<qalsCRC24b_8u>>(&kCrc24b, "qalsCRC24b_8u", Unit::Bytes),
-    impl<generic<0x1800063>>(&kCrc24b, "qalsCRC_8u", Unit::Bytes),
-    impl<lib_bytes<qalsCRC24c_8u>>(&kCrc24c, "qalsCRC24c_8u", Unit::Bytes),
-    impl<generic<0x1B2B117>>(&kCrc24c, "qalsCRC_8u", Unit::Bytes),
-    impl<lib_bytes<qalsCRC16_8u>>(&kCrc16, "qalsCRC16_8u", Unit::Bytes),
-    impl<generic<0x11023>>(&kCrc16, "qalsCRC_8u", Unit::Bytes),
-    impl<generic<0x11021>>(&kCcitt, "qalsCRC_8u", Unit::Bytes),
-    // The bit-stream functions, and one of them with the gate shut.
-    impl<lib_bits<qalsCRC16_1u, 2>>(&kCrc16, "qalsCRC16_1u", Unit::Bits),
-    impl<lib_bits<qalsCRC24a_1u, 3>>(&kCrc24a, "qalsCRC24a_1u", Unit::Bits),
-    impl<lib_bits<qalsCRC24b_1u, 3>>(&kCrc24b, "qalsCRC24b_1u", Unit::Bits),
-    impl<lib_bits<qalsCRC24c_1u, 3>>(&kCrc24c, "qalsCRC24c_1u", Unit::Bits),
-    impl<lib_bits<qalsCRC24c_1u, 3>>(&kCrc24c, "bitwise 1u", Unit::Bits, 0),
-    // A polynomial without built-in constants: with a record, without one
-    // (the bitwise kernel), and the table-driven peer.
-    impl<flexray<true>>(&kFlexRay, "qalsCRC_8u", Unit::Bytes),
-    impl<flexray<false>>(&kFlexRay, "no record", Unit::Bytes),
-    impl<boost_crc<24, 0x5D6DCB, 0xFEDCBA>>(&kFlexRay, "boost", Unit::Bytes),
-    // The generic CRC beside ISA-L.
-    impl<generic<0x18BB7>>(&kT10dif, "qalsCRC_8u", Unit::Bytes, 1, true),
-    impl<isal_t10dif>(&kT10dif, "isal", Unit::Bytes, 1, true),
-    impl<generic_crc32>(&kCrc32, "qalsCRC_8u", Unit::Bytes),
-    impl<isal_crc32>(&kCrc32, "isal", Unit::Bytes),
-};
+std::vector<Impl> make_impls() {
+    std::vector<Impl> v;
+    add_rows(v, std::make_index_sequence<kCrcCount>());
+    // The gate shut: the library's bitwise paths.
+    v.push_back(impl<row_bytes<kCrc24a>>(kCrc24a, "bitwise", Unit::Bytes, 0));
+    v.push_back(impl<row_bits<kCrc24c>>(kCrc24c, "bitwise 1u", Unit::Bits, 0));
+    // The peers: table-driven CRCs, and ISA-L's folding ones.
+    v.push_back(impl<boost_crc<kCrc24a>>(kCrc24a, "boost", Unit::Bytes));
+    v.push_back(impl<table24a>(kCrc24a, "table", Unit::Bytes));
+    v.push_back(impl<boost_crc<kFlexRay>>(kFlexRay, "boost", Unit::Bytes));
+    v.push_back(impl<isal_t10dif>(kT10dif, "isal", Unit::Bytes));
+    v.push_back(impl<isal_mpeg2>(kMpeg2, "isal", Unit::Bytes));
+    v.push_back(impl<isal128_t10dif>(kT10dif, "isal 128", Unit::Bytes));
+    v.push_back(impl<isal128_mpeg2>(kMpeg2, "isal 128", Unit::Bytes));
+    // The rows with neither a member function nor a peer, at the sizes of
+    // their table.
+    for (Impl& i : v) {
+        const bool featured = std::any_of(v.begin(), v.end(), [&](const Impl& o) {
+            return o.family == i.family && (o.family->bytes != nullptr || o.name == "isal" || o.name == "boost");
+        });
+        if (!featured) i.sizes = i.name == "no record" ? &kNoRecordTableSizes : &kTableSizes;
+    }
+    // Timed on all cores too.
+    for (Impl& i : v) {
+        i.threaded = (i.family == &kCrcs[kCrc24a] && i.name == "qalsCRC24a_8u") ||
+                     (i.family == &kCrcs[kT10dif] && (i.name == "qalsCRC_8u" || i.name == "isal"));
+    }
+    return v;
+}
+const std::vector<Impl> kImpls = make_impls();
 
 // ---- Running ------------------------------------------------------------------
 
@@ -266,14 +319,22 @@ void run_threads(benchmark::State& state, const Impl& impl) {
 // batches of calls (each going first every other round) within one
 // benchmark, so that both meet the same state of the machine, which in a
 // shared virtual machine drifts by more than the differences of interest.
-// The counters are each one's ns per call (the median over the rounds) and
-// the median of the per-round ratios, the peer's time over the library's
-// (above 1: the library is faster).
-const Impl* find(const char* family, const char* name) {
+// Each side has its own size (the same message can be a number of bytes to
+// one function and of bits to the other) and its own batch, grown until it
+// takes about 20 us.  The counters are each one's ns per call (the median
+// over the rounds) and the median of the per-round ratios, the peer's time
+// over the library's (above 1: the library is faster).
+struct Side {
+    Repeat repeat;
+    size_t n;
+};
+
+const Impl& find(size_t row, const char* name) {
     for (const Impl& impl : kImpls) {
-        if (std::strcmp(impl.family->name, family) == 0 && std::strcmp(impl.name, name) == 0) return &impl;
+        if (impl.family == &kCrcs[row] && impl.name == name) return impl;
     }
-    return nullptr;
+    std::fprintf(stderr, "no implementation %s of %s\n", name, kCrcs[row].name);
+    std::exit(1);
 }
 
 double median(std::vector<double> v) {
@@ -281,22 +342,31 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-void run_pair(benchmark::State& state, const Impl& lib, const Impl& peer) {
-    using clock = std::chrono::steady_clock;
-    const size_t n = size_t(state.range(0));
+using clock_type = std::chrono::steady_clock;
+
+double batch_ns(const Side& side, const uint8_t* src, int64_t k) {
+    const auto t0 = clock_type::now();
+    side.repeat(src, side.n, k);
+    const auto t1 = clock_type::now();
+    return std::chrono::duration<double, std::nano>(t1 - t0).count();
+}
+
+int64_t batch_of(const Side& side, const uint8_t* src) {
+    int64_t k = 1;
+    while (k < (int64_t(1) << 30) && batch_ns(side, src, k) < 20000.0) k *= 2;
+    return k;
+}
+
+void run_pair(benchmark::State& state, Side lib, Side peer) {
     const uint8_t* src = data();
-    // About 20 us of calls per batch, at least one call.
-    const int64_t batch = std::max<int64_t>(1, int64_t(200000 / (n + 64)));
+    const int64_t batch[2] = {batch_of(lib, src), batch_of(peer, src)};
     std::vector<double> t_lib, t_peer, ratios;
     bool lib_first = true;
     for (auto _ : state) {
         double t[2];
         for (int k = 0; k < 2; ++k) {
-            const Impl& impl = (k == 0) == lib_first ? lib : peer;
-            const auto t0 = clock::now();
-            impl.repeat(src, n, batch);
-            const auto t1 = clock::now();
-            t[&impl == &lib ? 0 : 1] = std::chrono::duration<double, std::nano>(t1 - t0).count() / double(batch);
+            const int side = (k == 0) == lib_first ? 0 : 1;
+            t[side] = batch_ns(side == 0 ? lib : peer, src, batch[side]) / double(batch[side]);
         }
         t_lib.push_back(t[0]);
         t_peer.push_back(t[1]);
@@ -308,19 +378,35 @@ void run_pair(benchmark::State& state, const Impl& lib, const Impl& peer) {
     state.counters["ratio"] = median(ratios);
 }
 
-// The pairs: the generic CRC against ISA-L, and the standard members against
-// the generic CRC of their polynomial.
+// 101 rounds: the medians are those of an odd count.  One repetition is
+// enough, the rounds being the samples.
+void register_pair(const std::string& name, Side lib, Side peer) {
+    benchmark::RegisterBenchmark(name.c_str(), run_pair, lib, peer)->Iterations(101)->Repetitions(1);
+}
+
+// The pairs over the byte sizes from `from` on: the generic CRC against
+// ISA-L, and the standard members against the generic CRC of their
+// polynomial.
 struct Pair {
-    const char* family;
+    size_t row;
     const char* lib;
     const char* peer;
     int64_t from;  // the smallest size timed
 };
-const Pair kPairs[] = {
-    {"T10-DIF", "qalsCRC_8u", "isal", 32},       {"CRC32", "qalsCRC_8u", "isal", 32},
-    {"CRC16", "qalsCRC16_8u", "qalsCRC_8u", 1024}, {"CRC24a", "qalsCRC24a_8u", "qalsCRC_8u", 1024},
-    {"CRC24b", "qalsCRC24b_8u", "qalsCRC_8u", 1024}, {"CRC24c", "qalsCRC24c_8u", "qalsCRC_8u", 1024},
-};
+
+std::vector<Pair> pairs() {
+    std::vector<Pair> v = {{kT10dif, "qalsCRC_8u", "isal", 32},
+                           {kMpeg2, "qalsCRC_8u", "isal", 32},
+                           {kT10dif, "qalsCRC_8u", "isal 128", 32},
+                           {kMpeg2, "qalsCRC_8u", "isal 128", 32}};
+    for (const Impl& impl : kImpls) {
+        if (impl.family->bytes != nullptr && impl.unit == Unit::Bytes && impl.gate == 1 &&
+            impl.name.rfind("qals", 0) == 0 && impl.name != "qalsCRC_8u") {
+            v.push_back({size_t(impl.family - kCrcs), impl.name.c_str(), "qalsCRC_8u", 1024});
+        }
+    }
+    return v;
+}
 
 // Every implementation against the reference at lengths around the paths'
 // thresholds, so that a benchmark never times a wrong CRC.
@@ -333,8 +419,8 @@ bool check_all() {
             const uint32_t want = reference(*impl.family, src, n);
             const uint32_t got = impl.fn(src, impl.unit == Unit::Bits ? n * 8 : n);
             if (got != want) {
-                std::fprintf(stderr, "%s/%s: %zu bytes: 0x%X, expected 0x%X\n", impl.family->name, impl.name, n,
-                             got, want);
+                std::fprintf(stderr, "%s/%s: %zu bytes: 0x%X, expected 0x%X\n", impl.family->name,
+                             impl.name.c_str(), n, got, want);
                 ok = false;
             }
         }
@@ -347,10 +433,23 @@ bool check_all() {
 void run_generator(benchmark::State& state) {
     CRCOptPoly rec;
     for (auto _ : state) {
-        qalsGenCRCOptPoly_8u(int64_t(kFlexRay.poly), &rec);
+        qalsGenCRCOptPoly_8u(int64_t(kCrcs[kFlexRay].poly), &rec);
         benchmark::DoNotOptimize(rec);
     }
 }
+
+// The implementations drawn over every length from 1 to kDenseMax bytes: the
+// generic CRC built in and with a record, a standard member's byte-stream
+// function, and the peers of the first.
+struct Dense {
+    size_t row;
+    const char* name;
+};
+const Dense kDense[] = {{kT10dif, "qalsCRC_8u"},
+                         {kFlexRay, "qalsCRC_8u"},
+                         {kCrc24a, "qalsCRC24a_8u"},
+                         {kT10dif, "isal"},
+                         {kT10dif, "isal 128"}};
 
 }  // namespace
 
@@ -360,28 +459,38 @@ int main(int argc, char** argv) {
     // bitwise rows can shut it); uncounted, a question costs what it costs
     // the real gate: one load and a test.
     qalDoubleSetCounting(0);
-    if (qalsGenCRCOptPoly_8u(int64_t(kFlexRay.poly), &g_flexray_record) != crcOk) return 1;
+    for (size_t i = 0; i < kCrcCount; ++i) {
+        if (qal::catalogue::generic(kCrcs[i]) && qalsGenCRCOptPoly_8u(int64_t(kCrcs[i].poly), &g_records[i]) != crcOk)
+            return 1;
+    }
     if (!check_all()) return 1;
     benchmark::RegisterBenchmark("GenCRCOptPoly/qalsGenCRCOptPoly_8u", run_generator);
 
     for (const Impl& impl : kImpls) {
-        const std::string name = std::string(impl.family->name) + "/" + impl.name;
+        const std::string name = family_name(*impl.family) + "/" + impl.name;
         benchmark::RegisterBenchmark(name.c_str(), run, impl)
-            ->ArgsProduct({impl.unit == Unit::Bits ? kBitSizes : kByteSizes});
+            ->ArgsProduct({*impl.sizes});
     }
 
-    for (const Pair& pair : kPairs) {
-        const Impl* lib = find(pair.family, pair.lib);
-        const Impl* peer = find(pair.family, pair.peer);
-        if (lib == nullptr || peer == nullptr) return 1;
-        const std::string name = std::string("pair/") + pair.family + "/" + pair.lib + "/" + pair.peer;
-        auto* b = benchmark::RegisterBenchmark(name.c_str(), run_pair, *lib, *peer);
-        for (int64_t size : kByteSizes) {
-            if (size >= pair.from) b->Arg(size);
+    // Every length up to kDenseMax, each timed briefly: a curve of 300 points
+    // in the time of a few ordinary benchmarks.  Three repetitions, of which
+    // the report takes the fastest, as with the others.
+    for (const Dense& d : kDense) {
+        const Impl& impl = find(d.row, d.name);
+        const std::string name = "dense/" + family_name(*impl.family) + "/" + impl.name;
+        for (int64_t n = 1; n <= kDenseMax; ++n) {
+            benchmark::RegisterBenchmark(name.c_str(), run, impl)->Arg(n)->MinTime(0.01)->Repetitions(3);
         }
-        // 101 rounds: the medians are those of an odd count.  One repetition
-        // is enough, the rounds being the samples.
-        b->Iterations(101)->Repetitions(1);
+    }
+
+    for (const Pair& pair : pairs()) {
+        const Impl& lib = find(pair.row, pair.lib);
+        const Impl& peer = find(pair.row, pair.peer);
+        const std::string name = "pair/" + family_name(kCrcs[pair.row]) + "/" + pair.lib + "/" + pair.peer + "/";
+        for (int64_t size : kByteSizes) {
+            if (size >= pair.from) register_pair(name + std::to_string(size), {lib.repeat, size_t(size)},
+                                                 {peer.repeat, size_t(size)});
+        }
     }
 
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -390,7 +499,7 @@ int main(int argc, char** argv) {
     threads.push_back(cores);
     for (const Impl& impl : kImpls) {
         if (!impl.threaded) continue;
-        const std::string name = std::string("threads/") + impl.family->name + "/" + impl.name;
+        const std::string name = "threads/" + family_name(*impl.family) + "/" + impl.name;
         auto* b = benchmark::RegisterBenchmark(name.c_str(), run_threads, impl)->Arg(1 << 20)->UseRealTime();
         for (int t : threads) b->Threads(t);
     }
