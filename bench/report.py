@@ -3,11 +3,11 @@
 
     report.py RESULTS.json [--machine TEXT] [--table FILE] [--figure FILE.png]
 
-Prints Markdown tables: ns per call up to 256 bytes, GB/s (10^9 bytes per
-second) from 1 KiB on, and beside each pair the speed of the library's
-function divided by that of its peer (above 1: the library is faster).
---table also writes them to FILE; --figure draws throughput against size with
-gnuplot.
+Prints Markdown tables, each either of ns per call (messages below 1 KiB) or
+of GB/s (10^9 bytes per second, from 1 KiB on), with the terms they use
+explained once at the top.  --table also writes them to FILE; --figure draws,
+with gnuplot, throughput against power-of-two sizes beside ns per call at
+every length from 1 to 300 bytes.
 """
 import argparse
 import json
@@ -15,7 +15,7 @@ import re
 import subprocess
 import sys
 
-NS_BELOW = 1024  # bytes: smaller sizes are shown as ns per call
+NS_BELOW = 1024  # bytes: smaller sizes are shown as ns per call, larger as GB/s
 
 
 class Run:
@@ -26,15 +26,19 @@ class Run:
             doc = json.load(f)
         self.context = doc.get("context", {})
         self.single = {}   # (family/impl, size) -> (ns per call, bytes per second)
+        self.dense = {}    # family/impl -> {bytes: ns per call}
         self.threads = {}  # (family/impl, threads) -> bytes per second, all threads together
         self.pairs = {}    # (family/lib/peer, size) -> median ratio of the alternating rounds
+        self.pair_ns = {}  # (family/lib/peer, size) -> (lib ns, peer ns), medians
         for b in doc["benchmarks"]:
             if b.get("run_type") == "aggregate" or b.get("error_occurred"):
                 continue
             name = b["name"]
             m = re.match(r"pair/(.+)/(\d+)/iterations:\d+", name)
             if m:
-                self.pairs[(m.group(1), int(m.group(2)))] = b["ratio"]
+                key = (m.group(1), int(m.group(2)))
+                self.pairs[key] = b["ratio"]
+                self.pair_ns[key] = (b["lib_ns"], b["peer_ns"])
                 continue
             ns = b["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
             bps = b.get("bytes_per_second", 0.0)
@@ -44,6 +48,12 @@ class Run:
             if m:
                 key = (m.group(1), int(m.group(2)))
                 self.threads[key] = max(bps, self.threads.get(key, 0.0))
+                continue
+            m = re.match(r"dense/(.+)/(\d+)/min_time:[0-9.]+/repeats:\d+$", name)
+            if m:
+                curve = self.dense.setdefault(m.group(1), {})
+                n = int(m.group(2))
+                curve[n] = min(ns, curve.get(n, ns))
                 continue
             m = re.match(r"(.+)/(\d+)$", name)
             key = (m.group(1), int(m.group(2))) if m else (name, 0)
@@ -59,6 +69,9 @@ class Run:
     def get(self, impl, size):
         return self.single.get((impl, size))
 
+    def impls(self):
+        return sorted({i for (i, _) in self.single})
+
 
 def size_label(n, unit):
     if unit == "bits":
@@ -69,11 +82,12 @@ def size_label(n, unit):
     return f"{n} B"
 
 
-def value(cell, nbytes):
-    if cell is None:
-        return "–"
-    ns, bps = cell
-    return f"{ns:.1f} ns" if nbytes < NS_BELOW else f"{bps / 1e9:.2f}"
+def ns_cell(cell):
+    return "–" if cell is None else f"{cell[0]:.1f}"
+
+
+def gbs_cell(cell):
+    return "–" if cell is None else f"{cell[1] / 1e9:.2f}"
 
 
 def ratio(lib, peer):
@@ -82,31 +96,98 @@ def ratio(lib, peer):
     return f"{peer[0] / lib[0]:.2f}"
 
 
-# A section is a table over the sizes of its first column.  A column is
-# (title, implementation) or (title, library implementation, peer
-# implementation, peer size divisor) for a ratio; the divisor maps a row's size
-# onto the peer's (8 for a bit-stream function against its byte-stream twin).
-SECTIONS = [
-    ("Generic CRC against ISA-L", "bytes", [
-        ("qalsCRC_8u 0x18BB7", "T10-DIF/qalsCRC_8u"),
-        ("ISA-L crc16_t10dif", "T10-DIF/isal"),
-        ("x", "T10-DIF/qalsCRC_8u", "T10-DIF/isal", 1),
-        ("qalsCRC_8u 0x104C11DB7", "CRC32/qalsCRC_8u"),
-        ("ISA-L crc32_ieee", "CRC32/isal"),
-        ("x", "CRC32/qalsCRC_8u", "CRC32/isal", 1),
-    ]),
-    ("Standard byte-stream CRCs against the generic CRC of the same polynomial", "bytes", [
-        ("qalsCRC16_8u", "CRC16/qalsCRC16_8u"),
-        ("x", "CRC16/qalsCRC16_8u", "CRC16/qalsCRC_8u", 1),
-        ("qalsCRC24a_8u", "CRC24a/qalsCRC24a_8u"),
-        ("x", "CRC24a/qalsCRC24a_8u", "CRC24a/qalsCRC_8u", 1),
-        ("qalsCRC24b_8u", "CRC24b/qalsCRC24b_8u"),
-        ("x", "CRC24b/qalsCRC24b_8u", "CRC24b/qalsCRC_8u", 1),
-        ("qalsCRC24c_8u", "CRC24c/qalsCRC24c_8u"),
-        ("x", "CRC24c/qalsCRC24c_8u", "CRC24c/qalsCRC_8u", 1),
-        ("qalsCRC_8u 0x11021", "CRC16-CCITT/qalsCRC_8u"),
-    ]),
-    ("24-bit CRCs against table-driven and bitwise code", "bytes", [
+TERMS = [
+    "How to read the tables:",
+    "",
+    "- **Single-thread**: every table but the one of all cores runs on one thread, one call after the other over "
+    "one buffer read from its start (throughput of independent calls, not latency): up to 1 MiB the "
+    "data come from the caches, 64 MiB from memory. Each benchmark runs five times (the dense lengths "
+    "three times, briefly), interleaved with the others, and the fastest run counts: other work on the "
+    "machine only ever slows a run down.",
+    "- **ns**: nanoseconds per call, for messages below 1 KiB. **GB/s**: 10^9 bytes per second, from "
+    "1 KiB on. The two are in separate tables.",
+    "- **x column**: the speed of the library's function divided by that of the implementation in the "
+    "column on its left (its time over the library's); above 1 the library is faster.",
+    "- **gate shut**: the library's processor-feature gate (the core library; here its test double) "
+    "answers that carry-less multiplication is missing, so the function takes its bitwise path, "
+    "which is what it does on a processor without PCLMULQDQ.",
+    "- **record**: the `CRCOptPoly` that `qalsGenCRCOptPoly_8u` makes for a polynomial, holding its "
+    "folding constants; with it the generic CRC `qalsCRC_8u` folds. **no record**: the generic CRC "
+    "called without one for a polynomial it has no constants for, which it computes bit by bit "
+    "(status `crcWarnNoOptPoly`). **built in**: the seven polynomials the library carries constants "
+    "for; the record argument is then ignored.",
+    "- **paired**: the library's function and its peer take turns in one benchmark, 101 rounds of "
+    "about 20 us of calls each, each going first every other round; the figure is the median of the "
+    "rounds' ratios (peer's time over the library's, above 1: the library is faster). Both meet the "
+    "same state of the machine, so the ratio is steadier than one formed from two separate "
+    "benchmarks.",
+    "- **ISA-L** is called through its dispatching functions, which pick the widest code the "
+    "processor runs (on one with AVX-512 and VPCLMULQDQ, folds of 512 bits); **ISA-L 128** is its "
+    "AVX version that folds 128 bits per carry-less multiplication, the instruction set this "
+    "library is built for.",
+    "",
+]
+
+
+def split_table(run, title, unit, cols):
+    """A section as two tables over the sizes of its implementations: ns per
+    call below 1 KiB and GB/s from 1 KiB on.  A column is (title,
+    implementation) or (title, library implementation, peer implementation,
+    peer size divisor) for an x column; the divisor maps a row's size onto
+    the peer's (8 for a bit-stream function against its byte-stream twin)."""
+    cols = [c for c in cols if all(run.has(i) for i in c[1:3] if isinstance(i, str))]
+    if not cols:
+        return []
+    div = 8 if unit == "bits" else 1
+    sizes = sorted({s for c in cols for s in run.sizes(c[1])})
+    out = []
+    for kind, keep, cell in (("ns per call", lambda s: s // div < NS_BELOW, ns_cell),
+                             ("GB/s", lambda s: s // div >= NS_BELOW, gbs_cell)):
+        rows = [s for s in sizes if keep(s)]
+        if not rows:
+            continue
+        out += [f"### {title}: {kind}", "", "| size | " + " | ".join(c[0] for c in cols) + " |",
+                "|---:|" + "---:|" * len(cols)]
+        for s in rows:
+            cells = []
+            for c in cols:
+                if len(c) == 2:
+                    cells.append(cell(run.get(c[1], s)))
+                else:
+                    peer_size = s // c[3] if s % c[3] == 0 else None
+                    cells.append(ratio(run.get(c[1], s), run.get(c[2], peer_size)))
+            out.append(f"| {size_label(s, unit)} | " + " | ".join(cells) + " |")
+        out.append("")
+    return out
+
+
+def members(run):
+    """The families with a standard byte-stream function, and its name."""
+    found = []
+    for impl in run.impls():
+        m = re.match(r"(.+)/(qalsCRC(?!_8u)[0-9a-z]+_8u)$", impl)
+        if m:
+            found.append((m.group(1), m.group(2)))
+    return found
+
+
+def sections(run):
+    isal = [
+        ("qalsCRC_8u 0x18BB7", "CRC-16 T10-DIF/qalsCRC_8u"),
+        ("ISA-L crc16_t10dif", "CRC-16 T10-DIF/isal"),
+        ("x", "CRC-16 T10-DIF/qalsCRC_8u", "CRC-16 T10-DIF/isal", 1),
+        ("ISA-L 128", "CRC-16 T10-DIF/isal 128"),
+        ("x", "CRC-16 T10-DIF/qalsCRC_8u", "CRC-16 T10-DIF/isal 128", 1),
+        ("qalsCRC_8u 0x104C11DB7", "CRC-32 MPEG-2/qalsCRC_8u"),
+        ("ISA-L crc32_ieee", "CRC-32 MPEG-2/isal"),
+        ("x", "CRC-32 MPEG-2/qalsCRC_8u", "CRC-32 MPEG-2/isal", 1),
+        ("ISA-L 128", "CRC-32 MPEG-2/isal 128"),
+        ("x", "CRC-32 MPEG-2/qalsCRC_8u", "CRC-32 MPEG-2/isal 128", 1),
+    ]
+    standard = []
+    for fam, fn in members(run):
+        standard += [(fn, f"{fam}/{fn}"), ("x", f"{fam}/{fn}", f"{fam}/qalsCRC_8u", 1)]
+    table24 = [
         ("qalsCRC24a_8u", "CRC24a/qalsCRC24a_8u"),
         ("Boost.CRC", "CRC24a/boost"),
         ("x", "CRC24a/qalsCRC24a_8u", "CRC24a/boost", 1),
@@ -114,69 +195,99 @@ SECTIONS = [
         ("x", "CRC24a/qalsCRC24a_8u", "CRC24a/table", 1),
         ("gate shut", "CRC24a/bitwise"),
         ("x", "CRC24a/qalsCRC24a_8u", "CRC24a/bitwise", 1),
-        ("qalsCRC_8u 0x15D6DCB, record", "FlexRay/qalsCRC_8u"),
-        ("Boost.CRC", "FlexRay/boost"),
-        ("x", "FlexRay/qalsCRC_8u", "FlexRay/boost", 1),
-        ("no record", "FlexRay/no record"),
-        ("x", "FlexRay/qalsCRC_8u", "FlexRay/no record", 1),
-    ]),
-    ("Bit-stream CRCs (ratio: against the byte-stream function over the same bytes)", "bits", [
-        ("qalsCRC16_1u", "CRC16/qalsCRC16_1u"),
-        ("qalsCRC24a_1u", "CRC24a/qalsCRC24a_1u"),
-        ("qalsCRC24b_1u", "CRC24b/qalsCRC24b_1u"),
-        ("qalsCRC24c_1u", "CRC24c/qalsCRC24c_1u"),
+        ("qalsCRC_8u 0x15D6DCB, record", "CRC-24 FLEXRAY-A/qalsCRC_8u"),
+        ("Boost.CRC", "CRC-24 FLEXRAY-A/boost"),
+        ("x", "CRC-24 FLEXRAY-A/qalsCRC_8u", "CRC-24 FLEXRAY-A/boost", 1),
+        ("no record", "CRC-24 FLEXRAY-A/no record"),
+        ("x", "CRC-24 FLEXRAY-A/qalsCRC_8u", "CRC-24 FLEXRAY-A/no record", 1),
+    ]
+    bits = [(fn.replace("_8u", "_1u"), f"{fam}/{fn.replace('_8u', '_1u')}") for fam, fn in members(run)]
+    bits += [
         ("x", "CRC24c/qalsCRC24c_1u", "CRC24c/qalsCRC24c_8u", 8),
         ("gate shut", "CRC24c/bitwise 1u"),
         ("x", "CRC24c/qalsCRC24c_1u", "CRC24c/bitwise 1u", 1),
-    ]),
-]
-
-# The curves of the figure: (title, implementation, unit, the library's own).
-CURVES = [
-    ("qalsCRC24a\\_8u", "CRC24a/qalsCRC24a_8u", "bytes", True),
-    ("qalsCRC24c\\_1u", "CRC24c/qalsCRC24c_1u", "bits", True),
-    ("qalsCRC\\_8u 0x18BB7", "T10-DIF/qalsCRC_8u", "bytes", True),
-    ("qalsCRC\\_8u 0x104C11DB7", "CRC32/qalsCRC_8u", "bytes", True),
-    ("qalsCRC\\_8u with a record", "FlexRay/qalsCRC_8u", "bytes", True),
-    ("qalsCRC24a\\_8u, gate shut", "CRC24a/bitwise", "bytes", True),
-    ("qalsCRC\\_8u without a record", "FlexRay/no record", "bytes", True),
-    ("ISA-L crc16\\_t10dif", "T10-DIF/isal", "bytes", False),
-    ("ISA-L crc32\\_ieee", "CRC32/isal", "bytes", False),
-    ("Boost.CRC", "CRC24a/boost", "bytes", False),
-    ("256-entry table", "CRC24a/table", "bytes", False),
-]
+    ]
+    return [
+        ("Generic CRC against ISA-L", "bytes", isal),
+        ("Standard byte-stream CRCs (x: against the generic CRC of the same polynomial)", "bytes", standard),
+        ("24-bit CRCs against table-driven and bitwise code", "bytes", table24),
+        ("Bit-stream CRCs (x: qalsCRC24c_1u against qalsCRC24c_8u over the same bytes, then against the "
+         "gate shut)", "bits", bits),
+    ]
 
 
-def table(run, title, unit, cols):
-    cols = [c for c in cols if all(run.has(i) for i in c[1:3] if isinstance(i, str))]
-    if not cols:
+def catalogue_tables(run):
+    """The generic CRC of every catalogue row it takes: one line per CRC."""
+    fams = sorted({i.rsplit("/", 1)[0] for i in run.impls() if i.endswith("/qalsCRC_8u")})
+    if not fams:
         return []
-    div = 8 if unit == "bits" else 1
-    sizes = sorted({s for c in cols for s in run.sizes(c[1])})
-    lines = [f"### {title}", "", "| size | " + " | ".join(c[0] for c in cols) + " |",
-             "|---:|" + "---:|" * len(cols)]
-    for s in sizes:
-        cells = []
-        for c in cols:
-            if len(c) == 2:
-                cells.append(value(run.get(c[1], s), s // div))
-            else:
-                peer_size = s // c[3] if s % c[3] == 0 else None
-                cells.append(ratio(run.get(c[1], s), run.get(c[2], peer_size)))
-        lines.append(f"| {size_label(s, unit)} | " + " | ".join(cells) + " |")
-    return lines + [""]
+    ns_sizes = [s for s in (1, 16, 17, 64, 256) if any(run.get(f"{f}/qalsCRC_8u", s) for f in fams)]
+    gb_sizes = [s for s in (1024, 65536, 1 << 20, 64 << 20) if any(run.get(f"{f}/qalsCRC_8u", s) for f in fams)]
+
+    def how(f):
+        return "record" if run.has(f"{f}/no record") else "built in"
+
+    out = ["### Every CRC of the catalogue through the generic CRC: ns per call", "",
+           "| CRC | constants | " + " | ".join(size_label(s, "bytes") for s in ns_sizes) + " |",
+           "|:---|:---|" + "---:|" * len(ns_sizes)]
+    for f in fams:
+        out.append(f"| {f} | {how(f)} | " + " | ".join(ns_cell(run.get(f'{f}/qalsCRC_8u', s)) for s in ns_sizes) + " |")
+    out += ["", "### Every CRC of the catalogue through the generic CRC: GB/s", "",
+            "| CRC | constants | " + " | ".join(size_label(s, "bytes") for s in gb_sizes) +
+            " | no record, 64 KiB |", "|:---|:---|" + "---:|" * (len(gb_sizes) + 1)]
+    for f in fams:
+        cells = [gbs_cell(run.get(f"{f}/qalsCRC_8u", s)) for s in gb_sizes]
+        cells.append(gbs_cell(run.get(f"{f}/no record", 65536)))
+        out.append(f"| {f} | {how(f)} | " + " | ".join(cells) + " |")
+    return out + [""]
+
+
+# The curves of the dense figure and table: (title, implementation).
+DENSE = [
+    ("qalsCRC\\_8u 0x18BB7, built in", "CRC-16 T10-DIF/qalsCRC_8u", "#1f5fbf"),
+    ("qalsCRC\\_8u 0x15D6DCB, record", "CRC-24 FLEXRAY-A/qalsCRC_8u", "#2ca02c"),
+    ("qalsCRC24a\\_8u", "CRC24a/qalsCRC24a_8u", "#9467bd"),
+    ("ISA-L crc16\\_t10dif", "CRC-16 T10-DIF/isal", "#d62728"),
+    ("ISA-L 128 crc16\\_t10dif", "CRC-16 T10-DIF/isal 128", "#ff7f0e"),
+]
+
+
+def dense_table(run):
+    """Per curve: the lengths slower than both neighbours, and the steps."""
+    curves = [(t.replace("\\", ""), i) for t, i, _ in DENSE if i in run.dense]
+    if not curves:
+        return []
+    out = ["### Every length from 1 to 300 bytes: ns per call", "",
+           "Each length timed on its own (three brief runs, the fastest counts); the figure draws the "
+           "whole curve. A *dip* is a length slower than both its neighbours by more than 10 %; a *step* "
+           "a rise of more than 15 % from one length to the next that the following lengths keep (the four "
+           "largest).", "",
+           "| implementation | 1 B | 16 B | 17 B | 64 B | 128 B | 256 B | 300 B | dips | steps |",
+           "|:---|---:|---:|---:|---:|---:|---:|---:|:---|:---|"]
+    for title, impl in curves:
+        c = run.dense[impl]
+        dips, steps = [], []
+        for n in sorted(c):
+            a, b = c.get(n - 1), c.get(n + 1)
+            if a and b and c[n] > 1.10 * max(a, b):
+                dips.append(f"{n} ({c[n]:.1f} ns)")
+            nxt = [c[k] for k in range(n + 1, n + 4) if k in c]
+            if a and c[n] > 1.15 * a and nxt and min(nxt) > 1.15 * a:
+                steps.append((c[n] / a, n, a))
+        # The four largest steps, in order of length.
+        steps = [f"{n - 1}→{n} ({a:.1f}→{c[n]:.1f})" for _, n, a in sorted(sorted(steps)[-4:], key=lambda t: t[1])]
+        cells = [f"{c[n]:.1f}" if n in c else "–" for n in (1, 16, 17, 64, 128, 256, 300)]
+        out.append(f"| {title} | " + " | ".join(cells) + f" | {', '.join(dips) or 'none'} | "
+                   f"{', '.join(steps) or 'none'} |")
+    return out + [""]
 
 
 def pair_table(run):
-    pairs = sorted({p for (p, _) in run.pairs}, key=lambda p: (not p.endswith("/isal"), p))
+    pairs = sorted({p for (p, _) in run.pairs}, key=lambda p: ("/isal" not in p, p))
     if not pairs:
         return []
     sizes = sorted({s for (_, s) in run.pairs})
-    lines = ["### Paired: each library function against its peer in alternating batches", "",
-             "Both run in one benchmark, 101 rounds of about 20 us of calls each, taking turns at going "
-             "first; the figure is the median of the rounds' ratios (the peer's time over the library's, "
-             "above 1: the library is faster). Both meet the same state of the machine, so this ratio "
-             "is steadier than one formed from two separate benchmarks.", "",
+    lines = ["### Paired: each library function against its peer (x, median of 101 alternating rounds)", "",
              "| size | " + " | ".join(f"{p.split('/')[1]} / {p.split('/')[2]} ({p.split('/')[0]})" for p in pairs) + " |",
              "|---:|" + "---:|" * len(pairs)]
     for s in sizes:
@@ -211,29 +322,68 @@ def single_calls(run):
     return lines
 
 
+# The curves of the power-of-two panel: (title, implementation, unit, the library's own).
+CURVES = [
+    ("qalsCRC24a\\_8u", "CRC24a/qalsCRC24a_8u", "bytes", True),
+    ("qalsCRC24c\\_1u", "CRC24c/qalsCRC24c_1u", "bits", True),
+    ("qalsCRC\\_8u 0x18BB7", "CRC-16 T10-DIF/qalsCRC_8u", "bytes", True),
+    ("qalsCRC\\_8u 0x104C11DB7", "CRC-32 MPEG-2/qalsCRC_8u", "bytes", True),
+    ("qalsCRC\\_8u with a record", "CRC-24 FLEXRAY-A/qalsCRC_8u", "bytes", True),
+    ("qalsCRC24a\\_8u, gate shut", "CRC24a/bitwise", "bytes", True),
+    ("qalsCRC\\_8u without a record", "CRC-24 FLEXRAY-A/no record", "bytes", True),
+    ("ISA-L crc16\\_t10dif", "CRC-16 T10-DIF/isal", "bytes", False),
+    ("ISA-L 128 crc16\\_t10dif", "CRC-16 T10-DIF/isal 128", "bytes", False),
+    ("Boost.CRC", "CRC24a/boost", "bytes", False),
+    ("256-entry table", "CRC24a/table", "bytes", False),
+]
+
+
 def figure(run, path, machine):
-    blocks, plots = [], []
+    blocks, left, right = [], [], []
+    # The right panel's scale is set by the folding paths from 17 bytes on; the
+    # byte-stream functions' bitwise path below 17 bytes (7 ns a byte, by
+    # design) runs off it, so that one slow length among fast ones shows.
+    top = max([t for i in run.dense.values() for n, t in i.items() if n >= 17] or [1.0]) * 1.25
     for k, (title, impl, unit, own) in enumerate(CURVES):
         if not run.has(impl):
             continue
         div = 8 if unit == "bits" else 1
         pts = [(s / div, run.get(impl, s)[1] / 1e9) for s in run.sizes(impl) if s % div == 0]
-        blocks.append(f"$d{k} << EOD\n" + "\n".join(f"{x:g} {y:g}" for x, y in pts) + "\nEOD\n")
+        blocks.append(f"$p{k} << EOD\n" + "\n".join(f"{x:g} {y:g}" for x, y in pts) + "\nEOD\n")
         style = "lw 2 dt 1" if own else "lw 1.5 dt 2"
-        plots.append(f"$d{k} using 1:2 with linespoints {style} pt {k + 1} title '{title}'")
+        left.append(f"$p{k} using 1:2 with linespoints {style} pt {k + 1} title '{title}'")
+    for k, (title, impl, colour) in enumerate(DENSE):
+        if impl not in run.dense:
+            continue
+        c = run.dense[impl]
+        blocks.append(f"$d{k} << EOD\n" + "\n".join(f"{n} {c[n]:g}" for n in sorted(c)) + "\nEOD\n")
+        style = ("lw 1.5 dt 1" if "isal" not in impl else "lw 1.5 dt 2") + f" lc rgb '{colour}'"
+        right.append(f"$d{k} using 1:2 with lines {style} title '{title}'")
+    where = f" ({machine})" if machine else ""
     script = "\n".join([
-        "set terminal pngcairo size 1100,700 font 'sans,10'",
+        "set terminal pngcairo size 1600,820 font 'sans,10'",
         f"set output '{path}'",
-        f"set title 'CRC throughput against message size ({machine})'",
+        *blocks,
+        f"set multiplot layout 1,2 title 'Single-thread CRC speed, one call after another{where}' font 'sans,13'",
+        "set title 'Throughput at power-of-two sizes (solid: this library; dashed: peers)'",
         "set logscale xy 2",
         "set xlabel 'message size (bytes)'",
         "set ylabel 'GB/s (10^9 bytes per second)'",
-        "set format x '%.0s%cB'",
         "set xtics (1,8,64,512,'4K' 4096,'32K' 32768,'256K' 262144,'2M' 2097152,'16M' 16777216,'64M' 67108864)",
         "set grid",
-        "set key outside right top title 'solid: this library; dashed: peers'",
-        *blocks,
-        "plot " + ", \\\n     ".join(plots),
+        "set key outside below maxrows 4 font 'sans,9'",
+        "plot " + ", \\\n     ".join(left),
+        "unset logscale",
+        "set title 'Time per call at every length from 1 to 300 bytes (the byte-stream bitwise path "
+        "below 17 bytes runs off the scale)'",
+        "set xlabel 'message length (bytes)'",
+        "set ylabel 'ns per call'",
+        "set xrange [0:301]",
+        f"set yrange [0:{top:.0f}]",
+        "set xtics 0,16,304",
+        "set key outside below maxrows 4 font 'sans,9'",
+        "plot " + ", \\\n     ".join(right),
+        "unset multiplot",
     ])
     subprocess.run(["gnuplot"], input=script, text=True, check=True)
 
@@ -249,11 +399,11 @@ def main():
     out = []
     if a.machine:
         out += [f"Machine: {a.machine}.", ""]
-    out += [f"Times below 1 KiB are ns per call; from 1 KiB on, GB/s (10^9 bytes per second). "
-            "An x column is the speed of the library's function divided by that of the peer on its left "
-            "(above 1: the library is faster).", ""]
-    for title, unit, cols in SECTIONS:
-        out += table(run, title, unit, cols)
+    out += TERMS
+    for title, unit, cols in sections(run):
+        out += split_table(run, title, unit, cols)
+    out += catalogue_tables(run)
+    out += dense_table(run)
     out += pair_table(run)
     out += thread_table(run)
     out += single_calls(run)
