@@ -112,11 +112,15 @@ extern "C" {
 
 /* Blocks of fewer whole bytes than this go through the table: the call into
  * the folding kernel costs more than the few table steps. */
-#define QAL_BITS_TABLE_BYTES 8
+#define QAL_BITS_TABLE_BYTES 7
 
 /* Whole bytes per qalsCRC_8u call: a multiple of 128 that fits its int32_t
- * length; the CRC of one call is the initial value of the next. */
+ * length; the CRC of one call is the initial value of the next.  Defined
+ * before this header, any value from 1 to 2^31 - 1 gives the same CRCs (the
+ * tests set a small one to reach the chaining with blocks of kilobytes). */
+#ifndef QAL_BITS_CHUNK
 #define QAL_BITS_CHUNK ((int64_t)1 << 30)
+#endif
 
 /* r * x mod g for r below 2^L. */
 static inline uint64_t qal_bits_times_x(uint64_t r, uint64_t g, uint32_t L) {
@@ -164,12 +168,13 @@ static inline uint32_t qal_bits_bytes(const QalBitCrc* c, const uint8_t* p, int6
 static inline uint32_t qal_bits_crc(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t bitLen,
                                     uint32_t init) {
     const uint32_t maskL = (uint32_t)(((uint64_t)1 << c->degree) - 1);
-    const uint8_t* p = buf + (size_t)(bitOffset / 8);
     const uint32_t s = (uint32_t)(bitOffset % 8);
     uint32_t r = (init & maskL) << c->lift;
+    const uint8_t* p;
     int64_t whole;
     uint32_t rest;
     if (bitLen == 0) return init & maskL;
+    p = buf + (size_t)(bitOffset / 8);
     if (s != 0) {
         /* The block starts inside byte p[0], at its bit 7 - s. */
         const uint32_t room = 8 - s;
@@ -247,7 +252,8 @@ static inline void qal_bits_write_field(uint8_t* buf, int64_t q, uint32_t L, uin
  *   c null                   -> crcErrNullPtr
  *   degree 0 or above 32     -> crcErrPolyDegree
  *   otherwise                -> *c filled, crcOk
- * Nothing is written on a failed check.  Costs a few microseconds. */
+ * Nothing is written on a failed check.  Takes some ten microseconds, most
+ * of them in qalsGenCRCOptPoly_8u. */
 static inline CrcStatus qalBitCrcInit(QalBitCrc* c, uint64_t poly) {
     uint32_t L = 0, W, i;
     uint64_t G;
@@ -358,7 +364,6 @@ static inline const char* qalStatusText(CrcStatus s) {
 }
 
 #undef QAL_BITS_TABLE_BYTES
-#undef QAL_BITS_CHUNK
 
 #ifdef __cplusplus
 }
