@@ -34,6 +34,8 @@
 #include "catalogue.hpp"
 #include "gate_double.h"
 #include "qaleh4.h"
+#include "msb_model.hpp"
+#include "qaleh4_bits.h"
 #include "reference.hpp"
 
 namespace {
@@ -73,6 +75,11 @@ const std::vector<int64_t> kByteSizes = {1,    8,    16,    17,      32,        
 // those of the other rows only by the polynomial.
 const std::vector<int64_t> kTableSizes = {1, 16, 17, 64, 256, 1024, 64 << 10, 1 << 20, 64 << 20};
 const std::vector<int64_t> kNoRecordTableSizes = {64 << 10};
+// The bit-exact face: the short blocks of control channels (CRC6 over 12
+// bits, CRC11 over 20, CRC24C over 44), a transport block of 8448 bits, and
+// long ones.
+const std::vector<int64_t> kFaceSizes = {12, 20, 40, 44, 128, 1024, 8448, int64_t(8) << 10, int64_t(8) << 20,
+                                         int64_t(8) << 26};
 const std::vector<int64_t> kBitSizes = [] {
     std::vector<int64_t> v = {24, 40, 64, 128, 1024, 8448};
     for (int64_t b : kByteSizes) v.push_back(b * 8);
@@ -190,8 +197,21 @@ uint32_t row_generic(const uint8_t* src, size_t n) {
     return crc;
 }
 
-// What a row brings: its member functions, and the generic CRC of its
-// polynomial (with a record, and without one, when none is built in).
+// The bit-exact face's state of the rows it serves, filled in main().
+QalBitCrc g_face[kCrcCount];
+
+// The face over n bits of src from bit offset Off, from the row's initial
+// value.
+template <size_t I, int64_t Off = 0>
+uint32_t row_face(const uint8_t* src, size_t n) {
+    uint32_t crc = 0;
+    qalBitCrc(&g_face[I], src, Off, int64_t(n), kCrcs[I].init, &crc);
+    return crc;
+}
+
+// What a row brings: its member functions, the generic CRC of its
+// polynomial (with a record, and without one, when none is built in), and
+// the bit-exact face when the row is one of its generators.
 template <size_t I>
 void add_row(std::vector<Impl>& v) {
     constexpr const Crc& c = kCrcs[I];
@@ -206,6 +226,11 @@ void add_row(std::vector<Impl>& v) {
             v.push_back(impl<row_generic<I, true>>(I, "qalsCRC_8u", Unit::Bytes));
             v.push_back(impl<row_generic<I, false>>(I, "no record", Unit::Bytes));
         }
+    }
+    if constexpr (c.gcrc != nullptr) {
+        Impl face = impl<row_face<I>>(I, std::string("qalBitCrc ") + c.gcrc, Unit::Bits);
+        face.sizes = &kFaceSizes;
+        v.push_back(face);
     }
 }
 
@@ -280,7 +305,7 @@ std::vector<Impl> make_impls() {
         const bool featured = std::any_of(v.begin(), v.end(), [&](const Impl& o) {
             return o.family == i.family && (o.family->bytes != nullptr || o.name == "isal" || o.name == "boost");
         });
-        if (!featured) i.sizes = i.name == "no record" ? &kNoRecordTableSizes : &kTableSizes;
+        if (!featured && i.unit == Unit::Bytes) i.sizes = i.name == "no record" ? &kNoRecordTableSizes : &kTableSizes;
     }
     // Timed on all cores too.
     for (Impl& i : v) {
@@ -408,6 +433,83 @@ std::vector<Pair> pairs() {
     return v;
 }
 
+// ---- The bit-exact face against the calls it is measured by ------------------
+
+constexpr size_t kGcrc11 = row_index("gCRC11");
+constexpr size_t kGcrc6 = row_index("gCRC6");
+static_assert(kGcrc11 < kCrcCount && kGcrc6 < kCrcCount && kCrcs[kCrc24a].gcrc != nullptr &&
+              kCrcs[kCrc24c].gcrc != nullptr);
+
+// k combinations of a CRC with that of a following block of n bits, each
+// taking the previous result: one after the other, as a caller would.
+template <size_t I>
+void combine_repeat(const uint8_t* src, size_t n, int64_t k) {
+    uint32_t a = src[0], b = src[1];
+    for (int64_t i = 0; i < k; ++i) {
+        a = qalBitCrcCombine(&g_face[I], a, b, int64_t(n));
+        benchmark::DoNotOptimize(a);
+    }
+}
+
+// A pair whose ratio, the second side's time over the first's, has a target:
+// at most `target` (the face against a call of the same work), or at least
+// (a combination against computing the CRC it saves).
+struct FacePair {
+    std::string title;
+    Side first, second;
+    double target;
+    bool at_least;
+};
+
+std::vector<FacePair> face_pairs() {
+    const Side bytes24a{repeated<row_bytes<kCrc24a>>, 1056};
+    const Side bits24c{repeated<row_bits<kCrc24c>>, 40};
+    std::vector<FacePair> v = {
+        {"gCRC24A 8448 bits at offset 0 : qalsCRC24a_8u 1056 B", bytes24a,
+         {repeated<row_face<kCrc24a, 0>>, 8448}, 1.05, false},
+        {"gCRC24A 8443 bits at offset 3 : qalsCRC24a_8u 1056 B", bytes24a,
+         {repeated<row_face<kCrc24a, 3>>, 8443}, 1.10, false},
+    };
+    for (size_t n : {size_t(64) << 10, size_t(1) << 20, size_t(64) << 20}) {
+        const std::string size = n >= (1u << 20) ? std::to_string(n >> 20) + " MiB" : std::to_string(n >> 10) + " KiB";
+        v.push_back({"gCRC24A " + size + " at offset 0 : qalsCRC24a_8u " + size, {bytes24a.repeat, n},
+                     {repeated<row_face<kCrc24a, 0>>, 8 * n}, 1.05, false});
+        v.push_back({"gCRC24A " + size + " less 5 bits at offset 3 : qalsCRC24a_8u " + size, {bytes24a.repeat, n},
+                     {repeated<row_face<kCrc24a, 3>>, 8 * n - 5}, 1.10, false});
+    }
+    v.push_back({"gCRC24C 44 bits : qalsCRC24c_1u 40 bits", bits24c, {repeated<row_face<kCrc24c, 0>>, 44}, 1.5, false});
+    v.push_back({"gCRC11 20 bits : qalsCRC24c_1u 40 bits", bits24c, {repeated<row_face<kGcrc11, 0>>, 20}, 2.0, false});
+    v.push_back({"gCRC6 12 bits : qalsCRC24c_1u 40 bits", bits24c, {repeated<row_face<kGcrc6, 0>>, 12}, 2.0, false});
+    v.push_back({"combine gCRC24A bitLenB 8 Mi bits : gCRC24A over those 8 Mi bits", {combine_repeat<kCrc24a>, 8u << 20},
+                 {repeated<row_face<kCrc24a, 0>>, 8u << 20}, 100.0, true});
+    return v;
+}
+
+// The face at the offsets and lengths timed, against the bit-serial model of
+// the tests, and a combination against the CRC of the whole.
+bool check_face() {
+    const uint8_t* src = data();
+    bool ok = true;
+    auto expect = [&](const char* what, uint32_t got, uint32_t want) {
+        if (got != want) {
+            std::fprintf(stderr, "%s: 0x%X, expected 0x%X\n", what, got, want);
+            ok = false;
+        }
+    };
+    for (size_t bits : {size_t(1), size_t(5), size_t(44), size_t(8443), size_t(70001)}) {
+        expect("gCRC24A at offset 3", row_face<kCrc24a, 3>(src, bits), qal::test::msb_crc(kCrcs[kCrc24a].poly, src, 3, bits, 0));
+        expect("gCRC11", row_face<kGcrc11>(src, bits), qal::test::msb_crc(kCrcs[kGcrc11].poly, src, 0, bits, 0));
+        expect("gCRC6", row_face<kGcrc6>(src, bits), qal::test::msb_crc(kCrcs[kGcrc6].poly, src, 0, bits, 0));
+    }
+    // A = the first 1000 bits, B the next 8 Mi bits.
+    uint32_t a = 0, b = 0, ab = 0;
+    qalBitCrc(&g_face[kCrc24a], src, 0, 1000, 0, &a);
+    qalBitCrc(&g_face[kCrc24a], src, 1000, int64_t(8) << 20, 0, &b);
+    qalBitCrc(&g_face[kCrc24a], src, 0, 1000 + (int64_t(8) << 20), 0, &ab);
+    expect("combine", qalBitCrcCombine(&g_face[kCrc24a], a, b, int64_t(8) << 20), ab);
+    return ok;
+}
+
 // Every implementation against the reference at lengths around the paths'
 // thresholds, so that a benchmark never times a wrong CRC.
 bool check_all() {
@@ -463,7 +565,10 @@ int main(int argc, char** argv) {
         if (qal::catalogue::generic(kCrcs[i]) && qalsGenCRCOptPoly_8u(int64_t(kCrcs[i].poly), &g_records[i]) != crcOk)
             return 1;
     }
-    if (!check_all()) return 1;
+    for (size_t i = 0; i < kCrcCount; ++i) {
+        if (kCrcs[i].gcrc != nullptr && qalBitCrcInit(&g_face[i], kCrcs[i].poly) != crcOk) return 1;
+    }
+    if (!check_all() || !check_face()) return 1;
     benchmark::RegisterBenchmark("GenCRCOptPoly/qalsGenCRCOptPoly_8u", run_generator);
 
     for (const Impl& impl : kImpls) {
@@ -491,6 +596,17 @@ int main(int argc, char** argv) {
             if (size >= pair.from) register_pair(name + std::to_string(size), {lib.repeat, size_t(size)},
                                                  {peer.repeat, size_t(size)});
         }
+    }
+
+    for (const FacePair& pair : face_pairs()) {
+        benchmark::RegisterBenchmark(("face/" + pair.title).c_str(),
+                                     [pair](benchmark::State& state) {
+                                         run_pair(state, pair.first, pair.second);
+                                         state.counters["target"] = pair.target;
+                                         state.counters["at_least"] = pair.at_least ? 1 : 0;
+                                     })
+            ->Iterations(101)
+            ->Repetitions(1);
     }
 
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));

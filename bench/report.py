@@ -30,6 +30,7 @@ class Run:
         self.threads = {}  # (family/impl, threads) -> bytes per second, all threads together
         self.pairs = {}    # (family/lib/peer, size) -> median ratio of the alternating rounds
         self.pair_ns = {}  # (family/lib/peer, size) -> (lib ns, peer ns), medians
+        self.face = []     # (title, first ns, second ns, ratio, target, at least), in run order
         for b in doc["benchmarks"]:
             if b.get("run_type") == "aggregate" or b.get("error_occurred"):
                 continue
@@ -39,6 +40,11 @@ class Run:
                 key = (m.group(1), int(m.group(2)))
                 self.pairs[key] = b["ratio"]
                 self.pair_ns[key] = (b["lib_ns"], b["peer_ns"])
+                continue
+            m = re.match(r"face/(.+)/iterations:\d+", name)
+            if m:
+                self.face.append((m.group(1), b["lib_ns"], b["peer_ns"], b["ratio"], b["target"],
+                                  bool(b["at_least"])))
                 continue
             ns = b["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
             bps = b.get("bytes_per_second", 0.0)
@@ -252,6 +258,38 @@ DENSE = [
 ]
 
 
+def face_tables(run):
+    """The bit-exact face: each generator over short and long blocks, and the
+    pairs with the calls it is measured by."""
+    out = []
+    faces = sorted(i for i in run.impls() if re.search(r"/qalBitCrc \w+$", i))
+    if faces:
+        for kind, keep, cell in (("ns per call", lambda s: s < 8 * NS_BELOW, ns_cell),
+                                 ("GB/s", lambda s: s >= 8 * NS_BELOW, gbs_cell)):
+            sizes = sorted({s for f in faces for s in run.sizes(f) if keep(s)})
+            out += [f"### Bit-exact CRCs (qaleh4_bits.h, qalBitCrc from bit offset 0): {kind}", "",
+                    "| generator | catalogue row | " + " | ".join(size_label(s, "bits") for s in sizes) + " |",
+                    "|:---|:---|" + "---:|" * len(sizes)]
+            for f in faces:
+                fam, gen = f.rsplit("/qalBitCrc ", 1)
+                out.append(f"| g{gen[1:].upper()} | {fam} | " + " | ".join(cell(run.get(f, s)) for s in sizes) + " |")
+            out.append("")
+    if run.face:
+        out += ["### Bit-exact CRCs paired with the call they are measured by", "",
+                "Each line is one paired benchmark: the call after the colon is the first side, the one "
+                "before it the second; the ratio is the second's time over the first's (median of 101 "
+                "alternating rounds), against the target.", "",
+                "| pair | first, ns | second, ns | ratio | target | met |",
+                "|:---|---:|---:|---:|---:|:---:|"]
+        for title, first, second, r, target, at_least in run.face:
+            met = r >= target if at_least else r <= target
+            sign = "≥" if at_least else "≤"
+            out.append(f"| {title} | {first:.1f} | {second:.1f} | {r:.2f} | {sign} {target:g} | "
+                       f"{'yes' if met else 'no'} |")
+        out.append("")
+    return out
+
+
 def dense_table(run):
     """Per curve: the lengths slower than both neighbours, and the steps."""
     curves = [(t.replace("\\", ""), i) for t, i, _ in DENSE if i in run.dense]
@@ -403,6 +441,7 @@ def main():
     for title, unit, cols in sections(run):
         out += split_table(run, title, unit, cols)
     out += catalogue_tables(run)
+    out += face_tables(run)
     out += dense_table(run)
     out += pair_table(run)
     out += thread_table(run)
