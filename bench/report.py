@@ -177,36 +177,30 @@ def members(run):
     return found
 
 
+def against(lib, *peers):
+    """Columns of peers, each (title, implementation) followed by the x column
+    of `lib` against it."""
+    cols = []
+    for title, peer in peers:
+        cols += [(title, peer), ("x", lib, peer, 1)]
+    return cols
+
+
 def sections(run):
-    isal = [
-        ("qalsCRC_8u 0x18BB7", "CRC-16 T10-DIF/qalsCRC_8u"),
-        ("ISA-L crc16_t10dif", "CRC-16 T10-DIF/isal"),
-        ("x", "CRC-16 T10-DIF/qalsCRC_8u", "CRC-16 T10-DIF/isal", 1),
-        ("ISA-L 128", "CRC-16 T10-DIF/isal 128"),
-        ("x", "CRC-16 T10-DIF/qalsCRC_8u", "CRC-16 T10-DIF/isal 128", 1),
-        ("qalsCRC_8u 0x104C11DB7", "CRC-32 MPEG-2/qalsCRC_8u"),
-        ("ISA-L crc32_ieee", "CRC-32 MPEG-2/isal"),
-        ("x", "CRC-32 MPEG-2/qalsCRC_8u", "CRC-32 MPEG-2/isal", 1),
-        ("ISA-L 128", "CRC-32 MPEG-2/isal 128"),
-        ("x", "CRC-32 MPEG-2/qalsCRC_8u", "CRC-32 MPEG-2/isal 128", 1),
-    ]
+    t10, mpeg2 = "CRC-16 T10-DIF/qalsCRC_8u", "CRC-32 MPEG-2/qalsCRC_8u"
+    isal = [("qalsCRC_8u 0x18BB7", t10),
+            *against(t10, ("ISA-L crc16_t10dif", "CRC-16 T10-DIF/isal"), ("ISA-L 128", "CRC-16 T10-DIF/isal 128")),
+            ("qalsCRC_8u 0x104C11DB7", mpeg2),
+            *against(mpeg2, ("ISA-L crc32_ieee", "CRC-32 MPEG-2/isal"), ("ISA-L 128", "CRC-32 MPEG-2/isal 128"))]
     standard = []
     for fam, fn in members(run):
         standard += [(fn, f"{fam}/{fn}"), ("x", f"{fam}/{fn}", f"{fam}/qalsCRC_8u", 1)]
-    table24 = [
-        ("qalsCRC24a_8u", "CRC24a/qalsCRC24a_8u"),
-        ("Boost.CRC", "CRC24a/boost"),
-        ("x", "CRC24a/qalsCRC24a_8u", "CRC24a/boost", 1),
-        ("256-entry table", "CRC24a/table"),
-        ("x", "CRC24a/qalsCRC24a_8u", "CRC24a/table", 1),
-        ("gate shut", "CRC24a/bitwise"),
-        ("x", "CRC24a/qalsCRC24a_8u", "CRC24a/bitwise", 1),
-        ("qalsCRC_8u 0x15D6DCB, record", "CRC-24 FLEXRAY-A/qalsCRC_8u"),
-        ("Boost.CRC", "CRC-24 FLEXRAY-A/boost"),
-        ("x", "CRC-24 FLEXRAY-A/qalsCRC_8u", "CRC-24 FLEXRAY-A/boost", 1),
-        ("no record", "CRC-24 FLEXRAY-A/no record"),
-        ("x", "CRC-24 FLEXRAY-A/qalsCRC_8u", "CRC-24 FLEXRAY-A/no record", 1),
-    ]
+    a, flex = "CRC24a/qalsCRC24a_8u", "CRC-24 FLEXRAY-A/qalsCRC_8u"
+    table24 = [("qalsCRC24a_8u", a),
+               *against(a, ("Boost.CRC", "CRC24a/boost"), ("256-entry table", "CRC24a/table"),
+                        ("gate shut", "CRC24a/bitwise")),
+               ("qalsCRC_8u 0x15D6DCB, record", flex),
+               *against(flex, ("Boost.CRC", "CRC-24 FLEXRAY-A/boost"), ("no record", "CRC-24 FLEXRAY-A/no record"))]
     bits = [(fn.replace("_8u", "_1u"), f"{fam}/{fn.replace('_8u', '_1u')}") for fam, fn in members(run)]
     bits += [
         ("x", "CRC24c/qalsCRC24c_1u", "CRC24c/qalsCRC24c_8u", 8),
