@@ -376,9 +376,10 @@ double batch_ns(const Side& side, const uint8_t* src, int64_t k) {
     return std::chrono::duration<double, std::nano>(t1 - t0).count();
 }
 
-int64_t batch_of(const Side& side, const uint8_t* src) {
+// The number of calls that take at least `ns` nanoseconds.
+int64_t batch_of(const Side& side, const uint8_t* src, double ns = 20000.0) {
     int64_t k = 1;
-    while (k < (int64_t(1) << 30) && batch_ns(side, src, k) < 20000.0) k *= 2;
+    while (k < (int64_t(1) << 30) && batch_ns(side, src, k) < ns) k *= 2;
     return k;
 }
 
@@ -548,10 +549,30 @@ struct Dense {
     const char* name;
 };
 const Dense kDense[] = {{kT10dif, "qalsCRC_8u"},
-                         {kFlexRay, "qalsCRC_8u"},
-                         {kCrc24a, "qalsCRC24a_8u"},
-                         {kT10dif, "isal"},
-                         {kT10dif, "isal 128"}};
+                       {kFlexRay, "qalsCRC_8u"},
+                       {kCrc24a, "qalsCRC24a_8u"},
+                       {kT10dif, "isal"},
+                       {kT10dif, "isal 128"}};
+
+// Every length from 1 to kDenseMax in each round, a batch of about 10 us per
+// length; a counter per length, its fastest round in ns per call.  The
+// rounds spread each length's samples over the whole benchmark, so a busy
+// spell of the machine slows some rounds of every length rather than every
+// round of a few neighbouring ones, and the fastest round leaves it out.
+void run_dense(benchmark::State& state, const Impl& impl) {
+    const uint8_t* src = data();
+    qalDoubleSetAnswer(impl.gate);
+    std::vector<int64_t> batch(kDenseMax + 1);
+    std::vector<double> best(kDenseMax + 1, 1e300);
+    for (int64_t n = 1; n <= kDenseMax; ++n) batch[n] = batch_of({impl.repeat, size_t(n)}, src, 10000.0);
+    for (auto _ : state) {
+        for (int64_t n = 1; n <= kDenseMax; ++n) {
+            best[n] = std::min(best[n], batch_ns({impl.repeat, size_t(n)}, src, batch[n]) / double(batch[n]));
+        }
+    }
+    qalDoubleSetAnswer(1);
+    for (int64_t n = 1; n <= kDenseMax; ++n) state.counters[std::to_string(n)] = best[n];
+}
 
 }  // namespace
 
@@ -577,15 +598,11 @@ int main(int argc, char** argv) {
             ->ArgsProduct({*impl.sizes});
     }
 
-    // Every length up to kDenseMax, each timed briefly: a curve of 300 points
-    // in the time of a few ordinary benchmarks.  Three repetitions, of which
-    // the report takes the fastest, as with the others.
+    // 201 rounds of every length up to kDenseMax, about a second per curve.
     for (const Dense& d : kDense) {
         const Impl& impl = find(d.row, d.name);
         const std::string name = "dense/" + family_name(*impl.family) + "/" + impl.name;
-        for (int64_t n = 1; n <= kDenseMax; ++n) {
-            benchmark::RegisterBenchmark(name.c_str(), run, impl)->Arg(n)->MinTime(0.01)->Repetitions(3);
-        }
+        benchmark::RegisterBenchmark(name.c_str(), run_dense, impl)->Iterations(201)->Repetitions(1);
     }
 
     for (const Pair& pair : pairs()) {
@@ -598,12 +615,15 @@ int main(int argc, char** argv) {
         }
     }
 
-    for (const FacePair& pair : face_pairs()) {
+    const std::vector<FacePair> faces = face_pairs();
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const FacePair& pair = faces[i];
         benchmark::RegisterBenchmark(("face/" + pair.title).c_str(),
-                                     [pair](benchmark::State& state) {
+                                     [pair, i](benchmark::State& state) {
                                          run_pair(state, pair.first, pair.second);
                                          state.counters["target"] = pair.target;
                                          state.counters["at_least"] = pair.at_least ? 1 : 0;
+                                         state.counters["order"] = double(i);  // for the report
                                      })
             ->Iterations(101)
             ->Repetitions(1);

@@ -43,8 +43,9 @@ class Run:
                 continue
             m = re.match(r"face/(.+)/iterations:\d+", name)
             if m:
-                self.face.append((m.group(1), b["lib_ns"], b["peer_ns"], b["ratio"], b["target"],
+                self.face.append((b.get("order", len(self.face)), m.group(1), b["lib_ns"], b["peer_ns"], b["ratio"], b["target"],
                                   bool(b["at_least"])))
+                self.face.sort()
                 continue
             ns = b["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
             bps = b.get("bytes_per_second", 0.0)
@@ -55,11 +56,9 @@ class Run:
                 key = (m.group(1), int(m.group(2)))
                 self.threads[key] = max(bps, self.threads.get(key, 0.0))
                 continue
-            m = re.match(r"dense/(.+)/(\d+)/min_time:[0-9.]+/repeats:\d+$", name)
+            m = re.match(r"dense/(.+)/iterations:\d+", name)
             if m:
-                curve = self.dense.setdefault(m.group(1), {})
-                n = int(m.group(2))
-                curve[n] = min(ns, curve.get(n, ns))
+                self.dense[m.group(1)] = {int(k): v for k, v in b.items() if k.isdigit()}
                 continue
             m = re.match(r"(.+)/(\d+)$", name)
             key = (m.group(1), int(m.group(2))) if m else (name, 0)
@@ -107,9 +106,8 @@ TERMS = [
     "",
     "- **Single-thread**: every table but the one of all cores runs on one thread, one call after the other over "
     "one buffer read from its start (throughput of independent calls, not latency): up to 1 MiB the "
-    "data come from the caches, 64 MiB from memory. Each benchmark runs five times (the dense lengths "
-    "three times, briefly), interleaved with the others, and the fastest run counts: other work on the "
-    "machine only ever slows a run down.",
+    "data come from the caches, 64 MiB from memory. Each benchmark runs five times, interleaved with "
+    "the others, and the fastest run counts: other work on the machine only ever slows a run down.",
     "- **ns**: nanoseconds per call, for messages below 1 KiB. **GB/s**: 10^9 bytes per second, from "
     "1 KiB on. The two are in separate tables.",
     "- **x column**: the speed of the library's function divided by that of the implementation in the "
@@ -275,7 +273,7 @@ def face_tables(run):
                 "alternating rounds), against the target.", "",
                 "| pair | first, ns | second, ns | ratio | target | met |",
                 "|:---|---:|---:|---:|---:|:---:|"]
-        for title, first, second, r, target, at_least in run.face:
+        for _, title, first, second, r, target, at_least in run.face:
             met = r >= target if at_least else r <= target
             sign = "≥" if at_least else "≤"
             out.append(f"| {title} | {first:.1f} | {second:.1f} | {r:.2f} | {sign} {target:g} | "
@@ -290,8 +288,8 @@ def dense_table(run):
     if not curves:
         return []
     out = ["### Every length from 1 to 300 bytes: ns per call", "",
-           "Each length timed on its own (three brief runs, the fastest counts); the figure draws the "
-           "whole curve. A *dip* is a length slower than both its neighbours by more than 10 %; a *step* "
+           "201 rounds, each timing every length in turn with a batch of calls of at least 10 us; per "
+           "length the fastest round counts. The figure draws the whole curve. A *dip* is a length slower than both its neighbours by more than 10 %; a *step* "
            "a rise of more than 15 % from one length to the next that the following lengths keep (the four "
            "largest).", "",
            "| implementation | 1 B | 16 B | 17 B | 64 B | 128 B | 256 B | 300 B | dips | steps |",
@@ -392,29 +390,39 @@ def figure(run, path, machine):
         style = ("lw 1.5 dt 1" if "isal" not in impl else "lw 1.5 dt 2") + f" lc rgb '{colour}'"
         right.append(f"$d{k} using 1:2 with lines {style} title '{title}'")
     where = f" ({machine})" if machine else ""
+    panels = []
+    if left:
+        panels.append([
+            "set title 'Throughput at power-of-two sizes (solid: this library; dashed: peers)'",
+            "set logscale xy 2",
+            "set xlabel 'message size (bytes)'",
+            "set ylabel 'GB/s (10^9 bytes per second)'",
+            "set xtics (1,8,64,512,'4K' 4096,'32K' 32768,'256K' 262144,'2M' 2097152,'16M' 16777216,'64M' 67108864)",
+            "plot " + ", \\\n     ".join(left),
+            "unset logscale",
+        ])
+    if right:
+        panels.append([
+            "set title 'Time per call at every length from 1 to 300 bytes (the byte-stream bitwise path "
+            "below 17 bytes runs off the scale)'",
+            "set xlabel 'message length (bytes)'",
+            "set ylabel 'ns per call'",
+            "set xrange [0:301]",
+            f"set yrange [0:{top:.0f}]",
+            "set xtics 0,16,304",
+            "plot " + ", \\\n     ".join(right),
+        ])
+    if not panels:
+        return
     script = "\n".join([
-        "set terminal pngcairo size 1600,820 font 'sans,10'",
+        f"set terminal pngcairo size {800 * len(panels)},820 font 'sans,10'",
         f"set output '{path}'",
         *blocks,
-        f"set multiplot layout 1,2 title 'Single-thread CRC speed, one call after another{where}' font 'sans,13'",
-        "set title 'Throughput at power-of-two sizes (solid: this library; dashed: peers)'",
-        "set logscale xy 2",
-        "set xlabel 'message size (bytes)'",
-        "set ylabel 'GB/s (10^9 bytes per second)'",
-        "set xtics (1,8,64,512,'4K' 4096,'32K' 32768,'256K' 262144,'2M' 2097152,'16M' 16777216,'64M' 67108864)",
+        f"set multiplot layout 1,{len(panels)} title 'Single-thread CRC speed, one call after another{where}' "
+        "font 'sans,13'",
         "set grid",
         "set key outside below maxrows 4 font 'sans,9'",
-        "plot " + ", \\\n     ".join(left),
-        "unset logscale",
-        "set title 'Time per call at every length from 1 to 300 bytes (the byte-stream bitwise path "
-        "below 17 bytes runs off the scale)'",
-        "set xlabel 'message length (bytes)'",
-        "set ylabel 'ns per call'",
-        "set xrange [0:301]",
-        f"set yrange [0:{top:.0f}]",
-        "set xtics 0,16,304",
-        "set key outside below maxrows 4 font 'sans,9'",
-        "plot " + ", \\\n     ".join(right),
+        *[line for panel in panels for line in panel],
         "unset multiplot",
     ])
     subprocess.run(["gnuplot"], input=script, text=True, check=True)
