@@ -393,8 +393,11 @@ TEST(Bits3gppCpp, ReadyGeneratorsMatchTheCatalogue) {
         EXPECT_EQ(&g, &r.get());
         EXPECT_EQ(g.poly(), gcrc_poly(r.gcrc));
         EXPECT_EQ(g.degree(), msb_degree(g.poly()));
-        const QalBitCrc c = make(g.poly());
-        EXPECT_EQ(std::memcmp(&g.record(), &c, sizeof c), 0);  // filled by qalBitCrcInit
+        // Filled by qalBitCrcInit, every byte of it, whatever was there.
+        QalBitCrc c;
+        std::memset(&c, 0x5A, sizeof c);
+        EXPECT_EQ(qalBitCrcInit(&c, g.poly()), crcOk);
+        EXPECT_EQ(std::memcmp(&g.record(), &c, sizeof c), 0);
         for (const auto& row : qal::catalogue::kCrcs) {
             if (row.gcrc != nullptr && std::string_view(row.gcrc) == r.gcrc) {
                 EXPECT_EQ(g(qal::bit_view(digit_bytes())), row.check);
