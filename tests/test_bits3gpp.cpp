@@ -75,6 +75,7 @@ TEST(Bits3gpp, CatalogueGeneratorsGiveTheirCheckValues) {
     uint8_t moved[11] = {0xA8};
     for (unsigned q = 0; q < 72; ++q) qal::test::msb_set_bit(moved, 5 + q, qal::test::msb_bit(digits, q));
     moved[10] = 0x5F;
+    EXPECT_TRUE(qal::catalogue::members_complete());
     for (const auto& row : qal::catalogue::kCrcs) {
         if (row.gcrc == nullptr) continue;
         SCOPED_TRACE(row.name);
