@@ -111,6 +111,14 @@ extern "C" {
 
 /* ---- Internals of the functions below (not for callers) ---------------- */
 
+/* Lifting.  With G = g x^k (k = W - L) and any polynomial A,
+ *     (A x^k) mod G = x^k (A mod g):
+ * multiplying the whole division by x^k moves the remainder up k bits and
+ * changes nothing else, whether or not g has a constant term.  So the
+ * register is kept as R = r x^k, W bits wide, modulo G: the initial value
+ * goes in k bits higher, qalsCRC_8u runs the whole bytes modulo G (degree 8,
+ * 16, 24 or 32), and the CRC is R >> k. */
+
 /* Blocks of fewer whole bytes than this go through the table: the call into
  * the folding kernel costs more than the few table steps. */
 #define QAL_BITS_TABLE_BYTES 7
