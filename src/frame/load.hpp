@@ -34,7 +34,7 @@ inline v128 load_block(const uint8_t* p, v128 rev) {
     return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const v128*>(p)), rev);
 }
 
-// Big-endian loads of 2, 4 and 8 bytes: the first byte lands in the top bits,
+// Big-endian loads of 4 and 8 bytes: the first byte lands in the top bits,
 // which is the polynomial order of the message.  Each reads exactly its bytes.
 inline uint64_t load_be64(const uint8_t* p) {
     uint64_t v;
@@ -45,11 +45,6 @@ inline uint32_t load_be32(const uint8_t* p) {
     uint32_t v;
     __builtin_memcpy(&v, p, 4);
     return __builtin_bswap32(v);
-}
-inline uint32_t load_be16(const uint8_t* p) {
-    uint16_t v;
-    __builtin_memcpy(&v, p, 2);
-    return __builtin_bswap16(v);
 }
 
 // What a message keeps of its first and of its last byte.  The bit-stream
