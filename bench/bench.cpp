@@ -376,10 +376,18 @@ double batch_ns(const Side& side, const uint8_t* src, int64_t k) {
     return std::chrono::duration<double, std::nano>(t1 - t0).count();
 }
 
-// The number of calls that take at least `ns` nanoseconds.
+// The number of calls that take at least `ns` nanoseconds, after one call
+// that warms the caches.  Each count is timed three times and the fastest
+// decides: one call held up by an interrupt must not stop the doubling early
+// and leave batches so short that the clock's granularity is what they
+// measure.
 int64_t batch_of(const Side& side, const uint8_t* src, double ns = 20000.0) {
+    side.repeat(src, side.n, 1);
     int64_t k = 1;
-    while (k < (int64_t(1) << 30) && batch_ns(side, src, k) < ns) k *= 2;
+    while (k < (int64_t(1) << 30) &&
+           std::min({batch_ns(side, src, k), batch_ns(side, src, k), batch_ns(side, src, k)}) < ns) {
+        k *= 2;
+    }
     return k;
 }
 
