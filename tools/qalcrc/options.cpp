@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: MIT
+#include "options.hpp"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "members.hpp"
+#include "output.hpp"
+
+namespace qalcrc {
+namespace {
+
+[[noreturn]] void usage_error(const char* fmt, const char* arg) {
+    std::fprintf(stderr, "%s: ", g_prog);
+    std::fprintf(stderr, fmt, arg);
+    std::fprintf(stderr, "\nTry '%s --help'.\n", g_prog);
+    std::exit(2);
+}
+
+// A number in hex (0x...) or decimal, at most `max`.
+uint64_t parse_number(const char* option, const std::string& text, uint64_t max) {
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    uint64_t v = 0;
+    bool ok = !digits.empty();
+    for (char c : digits) {
+        const int d = hex ? hex_value(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+        const uint64_t base = hex ? 16 : 10;
+        if (d < 0 || v > (max - uint64_t(d)) / base) {
+            ok = false;
+            break;
+        }
+        v = v * base + uint64_t(d);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "%s: %s '%s': not a number up to 0x%" PRIX64 "\n", g_prog, option, text.c_str(),
+                     max);
+        std::fprintf(stderr, "Try '%s --help'.\n", g_prog);
+        std::exit(2);
+    }
+    return v;
+}
+
+// One option of the command line: its name, whether it takes the next
+// argument as its value, and what it does.
+struct Spec {
+    const char* name;
+    bool takes_value;
+    void (*handle)(Options& o, const char* name, const char* value);
+};
+
+void mode(Options& o, Options::Mode m) { o.mode = m; }
+void all_members(Options& o) {
+    o.chosen.assign(kMemberCount, true);
+    o.any_member = true;
+}
+int32_t bit_count(const char* name, const char* value) { return int32_t(parse_number(name, value, INT32_MAX)); }
+
+const Spec kSpecs[] = {
+    {"-h", false, [](Options& o, const char*, const char*) { mode(o, Options::Help); }},
+    {"--help", false, [](Options& o, const char*, const char*) { mode(o, Options::Help); }},
+    {"--list", false, [](Options& o, const char*, const char*) { mode(o, Options::List); }},
+    {"--check", false, [](Options& o, const char*, const char*) { mode(o, Options::Check); }},
+    {"--version", false, [](Options& o, const char*, const char*) { mode(o, Options::Version); }},
+    {"--all", false, [](Options& o, const char*, const char*) { all_members(o); }},
+    {"--hex", true, [](Options& o, const char*, const char* v) { o.inputs.push_back({Input::Hex, v}); }},
+    {"--string", true, [](Options& o, const char*, const char* v) { o.inputs.push_back({Input::Text, v}); }},
+    {"--poly", true,
+     [](Options& o, const char* n, const char* v) {
+         o.generic.on = true;
+         o.generic.poly = parse_number(n, v, UINT64_MAX);
+     }},
+    {"--init", true,
+     [](Options& o, const char* n, const char* v) {
+         o.generic.init_given = true;
+         o.generic.init = uint32_t(parse_number(n, v, UINT32_MAX));
+     }},
+    {"--no-record", false, [](Options& o, const char*, const char*) { o.generic.use_record = false; }},
+    {"--bits", true,
+     [](Options& o, const char* n, const char* v) {
+         o.bits.bit_len = bit_count(n, v);
+         if (o.bits.bit_len < 1) usage_error("%s needs at least one bit", n);
+         o.bits.on = true;
+     }},
+    {"--src-offset", true,
+     [](Options& o, const char* n, const char* v) {
+         o.bits.src_offset = bit_count(n, v);
+         o.bits.offset_given = true;
+     }},
+    {"--dst-offset", true,
+     [](Options& o, const char* n, const char* v) {
+         o.bits.dst_offset = bit_count(n, v);
+         o.bits.offset_given = true;
+     }},
+};
+
+const Spec* find_spec(const std::string& arg) {
+    for (const Spec& s : kSpecs) {
+        if (arg == s.name) return &s;
+    }
+    return nullptr;
+}
+
+// The member whose option is arg ("--crc24a"), or -1.
+int find_member(const std::string& arg) {
+    if (arg.compare(0, 2, "--") != 0) return -1;
+    for (size_t m = 0; m < kMemberCount; ++m) {
+        if (arg.compare(2, std::string::npos, kMembers[m].option) == 0) return int(m);
+    }
+    return -1;
+}
+
+// After the options: the generic CRC's record is built once (which also
+// checks the degree), and options that need another are refused without it.
+void prepare(Options& o) {
+    Generic& g = o.generic;
+    if (!g.on) {
+        if (g.init_given) usage_error("%s needs --poly", "--init");
+        if (!g.use_record) usage_error("%s needs --poly", "--no-record");
+    } else {
+        const CrcStatus s = qalsGenCRCOptPoly_8u(int64_t(g.poly), &g.record);
+        if (s != crcOk) {
+            complain("--poly %s: %s", hex_poly(g.poly).c_str(), status_text(s));
+            std::exit(2);
+        }
+        g.digits = degree_of(g.poly) / 4;
+    }
+    if (o.bits.on && g.on) usage_error("%s applies to the four members, not to --poly", "--bits");
+    if (!o.bits.on && o.bits.offset_given) usage_error("%s needs --bits", "--src-offset/--dst-offset");
+    if (!o.any_member && !g.on) o.chosen.assign(kMemberCount, true);
+    if (o.inputs.empty()) o.inputs.push_back({Input::File, "-"});
+}
+
+}  // namespace
+
+Options parse_options(int argc, char** argv) {
+    Options o;
+    o.chosen.assign(kMemberCount, false);
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (const Spec* s = find_spec(arg)) {
+            if (s->takes_value && i + 1 >= argc) usage_error("%s needs a value", s->name);
+            s->handle(o, s->name, s->takes_value ? argv[++i] : nullptr);
+            if (o.mode != Options::Crcs) return o;  // a mode ends the command line
+            continue;
+        }
+        if (const int m = find_member(arg); m >= 0) {
+            o.chosen[size_t(m)] = o.any_member = true;
+            continue;
+        }
+        if (arg == "--") {
+            for (++i; i < argc; ++i) o.inputs.push_back({Input::File, argv[i]});
+            break;
+        }
+        if (arg.size() > 1 && arg[0] == '-') usage_error("unknown option '%s'", arg.c_str());
+        o.inputs.push_back({Input::File, arg});
+    }
+    prepare(o);
+    return o;
+}
+
+}  // namespace qalcrc

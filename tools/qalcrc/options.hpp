@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+//
+// qalcrc's command line: what to compute, over which inputs.
+#ifndef QALCRC_OPTIONS_HPP
+#define QALCRC_OPTIONS_HPP
+
+#include <cstdint>
+#include <vector>
+
+#include "inputs.hpp"
+#include "qaleh4.h"
+
+namespace qalcrc {
+
+// The generic CRC: --poly, --init, --no-record.
+struct Generic {
+    bool on = false;          // --poly given
+    uint64_t poly = 0;
+    uint32_t init = 0;
+    bool init_given = false;
+    bool use_record = true;   // off with --no-record: the bitwise kernel
+    CRCOptPoly record{};
+    int digits = 0;           // hex digits of the CRC
+};
+
+// Bit strings: --bits, --src-offset, --dst-offset.
+struct BitString {
+    bool on = false;  // --bits given
+    int32_t bit_len = 0;
+    int32_t src_offset = 0;
+    int32_t dst_offset = 0;
+    bool offset_given = false;
+};
+
+struct Options {
+    // What to do: CRCs of the inputs, or one of the modes that take no input.
+    enum Mode { Crcs, Help, List, Check, Version } mode = Crcs;
+    std::vector<bool> chosen;  // per member
+    bool any_member = false;
+    std::vector<Input> inputs;
+    Generic generic;
+    BitString bits;
+};
+
+// Parses the command line; a usage error ends the program with status 2.
+Options parse_options(int argc, char** argv);
+
+void usage();
+
+}  // namespace qalcrc
+
+#endif  // QALCRC_OPTIONS_HPP

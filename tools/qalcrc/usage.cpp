@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+//
+// The text of --help.
+#include "options.hpp"
+#include "output.hpp"
+
+namespace qalcrc {
+
+void usage() {
+    say(
+        "usage: %s [MEMBER...] [INPUT...]\n"
+        "       %s [MEMBER...] --bits N [--src-offset S] [--dst-offset D] [INPUT...]\n"
+        "       %s [MEMBER...] --poly P [--init I] [--no-record] [INPUT...]\n"
+        "       %s --list | --check | --version | --help\n"
+        "\n"
+        "Prints the CRC of each input, one line per input.\n"
+        "\n"
+        "Members (any number; default --all):\n"
+        "  --crc16     CRC16, polynomial 0x11023 (x^16+x^12+x^5+x+1)\n"
+        "  --crc24a    CRC24a, polynomial 0x1864CFB\n"
+        "  --crc24b    CRC24b, polynomial 0x1800063\n"
+        "  --crc24c    CRC24c, polynomial 0x1B2B117\n"
+        "  --all       all four\n"
+        "\n"
+        "Generic CRC (any polynomial of degree 8, 16, 24 or 32; members then default\n"
+        "to none):\n"
+        "  --poly P    the polynomial with its leading term, e.g. 0x104C11DB7\n"
+        "  --init I    the initial register value (default 0; its low d bits count)\n"
+        "  --no-record compute bit by bit instead of from a record built once\n"
+        "  --list      the polynomials the library has built in, with check values\n"
+        "\n"
+        "Bit strings (the four members only):\n"
+        "  --bits N          the CRC of the first N bits of each input, counted from\n"
+        "                    bit 0 of its first byte; also prints the bytes of the\n"
+        "                    CRC's bit field in a destination cleared beforehand\n"
+        "  --src-offset S    clear the S lowest bits of the first byte (default 0)\n"
+        "  --dst-offset D    the field starts at bit D of the destination (default 0)\n"
+        "\n"
+        "The library:\n"
+        "  --check     the check table: the CRC of \"123456789\" by every function\n"
+        "              and path, each member and built-in polynomial, against the\n"
+        "              published values (exit status 1 on a mismatch)\n"
+        "  --version   the library's version record\n"
+        "\n"
+        "Inputs (in the order given; none means standard input):\n"
+        "  FILE        the bytes of a file\n"
+        "  -           standard input\n"
+        "  --hex HEX   bytes written in hexadecimal, e.g. 313233 (blanks allowed)\n"
+        "  --string S  the bytes of the text S\n"
+        "\n"
+        "  -h, --help  this text\n"
+        "\n"
+        "Examples, one of each mode, with what they print:\n"
+        "  %s --crc24a --string 123456789\n"
+        "      CRC24a 0xCDE703  \"123456789\"\n"
+        "  %s --all --hex '31 32 33 34 35 36 37 38 39'\n"
+        "  %s --crc24c big.bin\n"
+        "  %s --crc24c --bits 69 --src-offset 3 --dst-offset 5 --hex 313233343536373839\n"
+        "      CRC24c 0x0FAEC8 dst 00 D9 F5 01  hex:313233343536373839\n"
+        "  %s --poly 0x104C11DB7 --init 0xFFFFFFFF --string 123456789\n"
+        "      CRC-0x104C11DB7 0x0376E6E7  \"123456789\"\n"
+        "  %s --poly 0x107 --no-record --hex 31\n"
+        "      CRC-0x107 0x97  hex:31\n"
+        "  %s --list\n"
+        "  %s --check\n"
+        "  %s --version\n"
+        "\n"
+        "Exit status: 0 when every input was read and its CRC printed, 1 when an\n"
+        "input could not be used, 2 for a usage error.\n",
+        g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog);
+}
+
+}  // namespace qalcrc
