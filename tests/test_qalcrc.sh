@@ -73,8 +73,21 @@ expect_fail "bits with poly" 2 'not to --poly' -- --bits 8 --poly 0x107 --string
 
 # The library's own modes: every value of the check table right, the version
 # record as the library reports it.
-expect_out "check" '^all 40 checks passed$' -- --check
-"$tool" --check | grep -q FAILED && bad "--check reports a failure"
+# The check table is the catalogue's: every row stands in it with its check
+# value, and the tally counts three cells per member and two per polynomial of
+# the generic CRC.
+check=$("$tool" --check); rc=$?
+want=0
+row='^ *\{"([^"]+)", *[^,]+, *([0-9]+), *[^,]+, *[^,]+, *(0x[0-9A-F]+), *([a-zA-Z0-9_]+),'
+while IFS= read -r line; do
+  [[ $line =~ $row ]] || continue
+  name=${BASH_REMATCH[1]} width=${BASH_REMATCH[2]} value=$(printf '0x%0*X' $(((BASH_REMATCH[2] + 3) / 4)) "${BASH_REMATCH[3]}")
+  [ "${BASH_REMATCH[4]}" = nullptr ] || want=$((want + 3))
+  case $width in 8|16|24|32) want=$((want + 2)) ;; esac
+  grep -F -- "$name" <<<"$check" | grep -q -F "$value ok" && ok || bad "--check: no '$value ok' for $name"
+done <"$(dirname "$0")/../catalogue/catalogue.hpp"
+[ $rc -eq 0 ] && [ "$want" -gt 0 ] && grep -q -x "all $want checks passed" <<<"$check" && ! grep -q FAILED <<<"$check" && ok \
+  || bad "--check: rc=$rc, want 'all $want checks passed': $(tail -1 <<<"$check")"
 expect_out "version" '^qaleh4 2022\.1\.0 \(r0xc8d62893\)$' -- --version
 expect_out "version record" '^  target +h4$' -- --version
 # Every example in --help that shows its output prints exactly that.

@@ -8,13 +8,16 @@
 
 #include "checks.hpp"
 #include "inputs.hpp"
-#include "members.hpp"
+#include "catalogue.hpp"
 #include "options.hpp"
 #include "output.hpp"
 #include "qaleh4.h"
 
 namespace qalcrc {
 namespace {
+
+using qal::catalogue::Crc;
+using qal::catalogue::kCrcs;
 
 // Appends one output field, "LABEL 0xCRC  ", to line.
 void add_field(std::string& line, const char* label, uint32_t crc, int digits) {
@@ -55,18 +58,18 @@ bool bits_fit(const BitString& b, const Bytes& bytes, const Input& in) {
 // One member over the bit string as an output field: the CRC (placed at bit
 // 0) and the destination bytes for the chosen offset; false (with a message)
 // when the library refuses it.
-bool bits_field(const BitString& b, const Member& m, const Bytes& bytes, const Input& in, std::string& line) {
+bool bits_field(const BitString& b, const Crc& m, const Bytes& bytes, const Input& in, std::string& line) {
     uint8_t plain[4] = {}, field[5] = {};
     CrcStatus s = m.bits(bytes.data(), b.src_offset, plain, 0, b.bit_len);
     if (s == crcOk) s = m.bits(bytes.data(), b.src_offset, field, b.dst_offset, b.bit_len);
     if (s != crcOk) {
-        refused(in, m.label, s);
+        refused(in, m.name, s);
         return false;
     }
     const uint32_t crc = uint32_t(plain[0]) | uint32_t(plain[1]) << 8 | uint32_t(plain[2]) << 16;
-    line += m.label;
-    line += ' ' + hex_crc(crc, m.digits) + " dst";
-    const size_t written = size_t(m.digits / 2) + (b.dst_offset != 0 ? 1 : 0);
+    line += m.name;
+    line += ' ' + hex_crc(crc, digits_of(m.width)) + " dst";
+    const size_t written = m.width / 8 + (b.dst_offset != 0 ? 1 : 0);
     for (size_t i = 0; i < written; ++i) {
         char text[4];
         std::snprintf(text, sizeof text, " %02X", field[i]);
@@ -79,9 +82,9 @@ bool bits_field(const BitString& b, const Member& m, const Bytes& bytes, const I
 // The line of one input; false when a CRC of it could not be given.
 bool crc_line(const Options& o, const Input& in, const Bytes& bytes, std::string& line) {
     bool ok = true;
-    for (size_t m = 0; m < kMemberCount; ++m) {
+    for (size_t m = 0; m < o.chosen.size(); ++m) {
         if (!o.chosen[m]) continue;
-        const Member& mb = kMembers[m];
+        const Crc& mb = kCrcs[m];
         if (o.bits.on) {
             ok = bits_field(o.bits, mb, bytes, in, line) && ok;
             continue;
@@ -89,11 +92,11 @@ bool crc_line(const Options& o, const Input& in, const Bytes& bytes, std::string
         uint32_t crc = 0;
         const CrcStatus s = mb.bytes(bytes.data(), int32_t(bytes.size()), &crc);
         if (s != crcOk) {
-            refused(in, mb.label, s);
+            refused(in, mb.name, s);
             ok = false;
             continue;
         }
-        add_field(line, mb.label, crc, mb.digits);
+        add_field(line, mb.name, crc, digits_of(mb.width));
     }
     if (o.generic.on) ok = generic_field(o.generic, bytes, in, line) && ok;
     return ok;

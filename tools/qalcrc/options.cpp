@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "members.hpp"
+#include "catalogue.hpp"
 #include "output.hpp"
 
 namespace qalcrc {
 namespace {
+
+using qal::catalogue::kCrcCount;
+using qal::catalogue::kCrcs;
 
 [[noreturn]] void usage_error(const char* fmt, const char* arg) {
     std::fprintf(stderr, "%s: ", g_prog);
@@ -53,7 +56,7 @@ struct Spec {
 
 void mode(Options& o, Options::Mode m) { o.mode = m; }
 void all_members(Options& o) {
-    o.chosen.assign(kMemberCount, true);
+    for (size_t i = 0; i < kCrcCount; ++i) o.chosen[i] = qal::catalogue::member(kCrcs[i]);
     o.any_member = true;
 }
 int32_t bit_count(const char* name, const char* value) { return int32_t(parse_number(name, value, INT32_MAX)); }
@@ -103,11 +106,11 @@ const Spec* find_spec(const std::string& arg) {
     return nullptr;
 }
 
-// The member whose option is arg ("--crc24a"), or -1.
+// The catalogue row of the member whose option is arg ("--crc24a"), or -1.
 int find_member(const std::string& arg) {
     if (arg.compare(0, 2, "--") != 0) return -1;
-    for (size_t m = 0; m < kMemberCount; ++m) {
-        if (arg.compare(2, std::string::npos, kMembers[m].option) == 0) return int(m);
+    for (size_t i = 0; i < kCrcCount; ++i) {
+        if (kCrcs[i].option != nullptr && arg.compare(2, std::string::npos, kCrcs[i].option) == 0) return int(i);
     }
     return -1;
 }
@@ -127,9 +130,9 @@ void prepare(Options& o) {
         }
         g.digits = degree_of(g.poly) / 4;
     }
-    if (o.bits.on && g.on) usage_error("%s applies to the four members, not to --poly", "--bits");
+    if (o.bits.on && g.on) usage_error("%s applies to the members, not to --poly", "--bits");
     if (!o.bits.on && o.bits.offset_given) usage_error("%s needs --bits", "--src-offset/--dst-offset");
-    if (!o.any_member && !g.on) o.chosen.assign(kMemberCount, true);
+    if (!o.any_member && !g.on) all_members(o);
     if (o.inputs.empty()) o.inputs.push_back({Input::File, "-"});
 }
 
@@ -137,7 +140,7 @@ void prepare(Options& o) {
 
 Options parse_options(int argc, char** argv) {
     Options o;
-    o.chosen.assign(kMemberCount, false);
+    o.chosen.assign(kCrcCount, false);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (const Spec* s = find_spec(arg)) {

@@ -35,7 +35,7 @@ struct BitString {
 struct Options {
     // What to do: CRCs of the inputs, or one of the modes that take no input.
     enum Mode { Crcs, Help, List, Check, Version } mode = Crcs;
-    std::vector<bool> chosen;  // per member
+    std::vector<bool> chosen;  // per catalogue row: the members to compute
     bool any_member = false;
     std::vector<Input> inputs;
     Generic generic;

@@ -26,6 +26,9 @@ std::string hex_crc(uint32_t crc, int digits);
 // A polynomial as printed: "0x104C11DB7".
 std::string hex_poly(uint64_t poly);
 
+// Hex digits of a CRC of the given width.
+inline int digits_of(unsigned width) { return int(width + 3) / 4; }
+
 // The degree of a non-zero polynomial: the index of its highest set bit.
 inline int degree_of(uint64_t poly) { return 63 - __builtin_clzll(poly); }
 

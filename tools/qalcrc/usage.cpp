@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 //
 // The text of --help.
+#include "catalogue.hpp"
 #include "options.hpp"
 #include "output.hpp"
 
 namespace qalcrc {
+
+using qal::catalogue::Crc;
+using qal::catalogue::kCrcs;
+using qal::catalogue::member;
 
 void usage() {
     say(
@@ -15,12 +20,12 @@ void usage() {
         "\n"
         "Prints the CRC of each input, one line per input.\n"
         "\n"
-        "Members (any number; default --all):\n"
-        "  --crc16     CRC16, polynomial 0x11023 (x^16+x^12+x^5+x+1)\n"
-        "  --crc24a    CRC24a, polynomial 0x1864CFB\n"
-        "  --crc24b    CRC24b, polynomial 0x1800063\n"
-        "  --crc24c    CRC24c, polynomial 0x1B2B117\n"
-        "  --all       all four\n"
+        "Members (any number; default --all):\n",
+        g_prog, g_prog, g_prog, g_prog);
+    for (const Crc& c : kCrcs) {
+        if (member(c)) say("  --%-9s %s, polynomial %s\n", c.option, c.name, hex_poly(c.poly).c_str());
+    }
+    say("  --all       all of them\n"
         "\n"
         "Generic CRC (any polynomial of degree 8, 16, 24 or 32; members then default\n"
         "to none):\n"
@@ -29,7 +34,7 @@ void usage() {
         "  --no-record compute bit by bit instead of from a record built once\n"
         "  --list      the polynomials the library has built in, with check values\n"
         "\n"
-        "Bit strings (the four members only):\n"
+        "Bit strings (the members only):\n"
         "  --bits N          the CRC of the first N bits of each input, counted from\n"
         "                    bit 0 of its first byte; also prints the bytes of the\n"
         "                    CRC's bit field in a destination cleared beforehand\n"
@@ -67,7 +72,7 @@ void usage() {
         "\n"
         "Exit status: 0 when every input was read and its CRC printed, 1 when an\n"
         "input could not be used, 2 for a usage error.\n",
-        g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog);
+        g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog);
 }
 
 }  // namespace qalcrc
