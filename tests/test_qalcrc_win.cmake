@@ -1,6 +1,7 @@
-# qalcrc.exe under wine64: a known value, and a file and standard input that
-# are read as bytes (no text-mode translation of CR LF or Ctrl-Z) and give the
-# same CRCs as the same bytes written in hex.
+# qalcrc.exe under wine64: a known value, a file and standard input that are
+# read as bytes (no text-mode translation of CR LF or Ctrl-Z) and give the
+# same CRCs as the same bytes written in hex, and an input of more than one
+# read chunk (256 KiB) whose chained CRCs equal one bit-stream call.
 #   cmake -DQALCRC=exe -DEMULATOR=runner -DWORK_DIR=dir -P test_qalcrc_win.cmake
 
 function(qalcrc out_var)
@@ -35,4 +36,14 @@ list(LENGTH want n)
 if(NOT n EQUAL 4 OR NOT from_file STREQUAL want OR NOT from_stdin STREQUAL want)
   message(FATAL_ERROR "hex: '${want}'\nfile: '${from_file}'\nstdin: '${from_stdin}'")
 endif()
-message(STATUS "qalcrc.exe: ${known}; file and stdin as bytes: ${want}")
+
+string(REPEAT "0123456789abcdef" 16385 long)  # 262160 bytes
+file(WRITE ${WORK_DIR}/long.txt "${long}")
+qalcrc(one_call --all --bits 2097280 ${WORK_DIR}/long.txt)
+qalcrc(chunked --all ${WORK_DIR}/long.txt)
+qalcrc(chunked_stdin --all - INPUT ${WORK_DIR}/long.txt)
+list(LENGTH one_call n)
+if(NOT n EQUAL 4 OR NOT chunked STREQUAL one_call OR NOT chunked_stdin STREQUAL one_call)
+  message(FATAL_ERROR "one call: '${one_call}'\nfile: '${chunked}'\nstdin: '${chunked_stdin}'")
+endif()
+message(STATUS "qalcrc.exe: ${known}; file and stdin as bytes: ${want}; over two chunks: ${one_call}")

@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <string>
 
 #include "catalogue.hpp"
@@ -54,12 +55,13 @@ struct Spec {
     void (*handle)(Options& o, const char* name, const char* value);
 };
 
-void mode(Options& o, Options::Mode m) { o.mode = m; }
 void all_members(Options& o) {
     for (size_t i = 0; i < kCrcCount; ++i) o.chosen[i] = qal::catalogue::member(kCrcs[i]);
     o.any_member = true;
 }
 int32_t bit_count(const char* name, const char* value) { return int32_t(parse_number(name, value, INT32_MAX)); }
+
+void mode(Options& o, Options::Mode m) { o.mode = m; }
 
 const Spec kSpecs[] = {
     {"-h", false, [](Options& o, const char*, const char*) { mode(o, Options::Help); }},
@@ -80,11 +82,16 @@ const Spec kSpecs[] = {
          o.generic.init_given = true;
          o.generic.init = uint32_t(parse_number(n, v, UINT32_MAX));
      }},
+    {"--quiet", false, [](Options& o, const char*, const char*) { o.quiet = true; }},
     {"--no-record", false, [](Options& o, const char*, const char*) { o.generic.use_record = false; }},
     {"--bits", true,
      [](Options& o, const char* n, const char* v) {
-         o.bits.bit_len = bit_count(n, v);
-         if (o.bits.bit_len < 1) usage_error("%s needs at least one bit", n);
+         // The bit-stream functions take a bit count below 2^31: the first
+         // 2^28 bytes of an input at the most.
+         const uint64_t len = parse_number(n, v, UINT64_MAX);
+         if (len > uint64_t(INT32_MAX)) usage_error("%s: at most 2147483647 bits (2^31 - 1) in one bit string", n);
+         if (len < 1) usage_error("%s needs at least one bit", n);
+         o.bits.bit_len = int32_t(len);
          o.bits.on = true;
      }},
     {"--src-offset", true,
@@ -115,21 +122,11 @@ int find_member(const std::string& arg) {
     return -1;
 }
 
-// After the options: the generic CRC's record is built once (which also
-// checks the degree), and options that need another are refused without it.
+// After the options: options that need another are refused without it.
 void prepare(Options& o) {
-    Generic& g = o.generic;
-    if (!g.on) {
-        if (g.init_given) usage_error("%s needs --poly", "--init");
-        if (!g.use_record) usage_error("%s needs --poly", "--no-record");
-    } else {
-        const CrcStatus s = qalsGenCRCOptPoly_8u(int64_t(g.poly), &g.record);
-        if (s != crcOk) {
-            complain("--poly %s: %s", hex_poly(g.poly).c_str(), status_text(s));
-            std::exit(2);
-        }
-        g.digits = degree_of(g.poly) / 4;
-    }
+    const Generic& g = o.generic;
+    if (!g.on && g.init_given) usage_error("%s needs --poly", "--init");
+    if (!g.on && !g.use_record) usage_error("%s needs --poly", "--no-record");
     if (o.bits.on && g.on) usage_error("%s applies to the members, not to --poly", "--bits");
     if (!o.bits.on && o.bits.offset_given) usage_error("%s needs --bits", "--src-offset/--dst-offset");
     if (!o.any_member && !g.on) all_members(o);
@@ -137,6 +134,16 @@ void prepare(Options& o) {
 }
 
 }  // namespace
+
+void prepare_generic(Generic& g) {
+    if (!g.on) return;
+    const CrcStatus s = qalsGenCRCOptPoly_8u(int64_t(g.poly), &g.record);
+    if (s != crcOk) {
+        complain("--poly %s: %s", hex_poly(g.poly).c_str(), status_text(s));
+        std::exit(2);
+    }
+    g.digits = degree_of(g.poly) / 4;
+}
 
 Options parse_options(int argc, char** argv) {
     Options o;
@@ -146,7 +153,12 @@ Options parse_options(int argc, char** argv) {
         if (const Spec* s = find_spec(arg)) {
             if (s->takes_value && i + 1 >= argc) usage_error("%s needs a value", s->name);
             s->handle(o, s->name, s->takes_value ? argv[++i] : nullptr);
-            if (o.mode != Options::Crcs) return o;  // a mode ends the command line
+            // A mode is the whole command line: anything beside it would be
+            // ignored.
+            if (o.mode != Options::Crcs) {
+                if (argc != 2) usage_error("%s takes no other argument", s->name);
+                return o;
+            }
             continue;
         }
         if (const int m = find_member(arg); m >= 0) {

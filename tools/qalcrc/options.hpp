@@ -40,10 +40,16 @@ struct Options {
     std::vector<Input> inputs;
     Generic generic;
     BitString bits;
+    bool quiet = false;  // no progress line
 };
 
 // Parses the command line; a usage error ends the program with status 2.
+// Calls nothing of the library.
 Options parse_options(int argc, char** argv);
+
+// Builds the generic CRC's record (which also checks the degree of its
+// polynomial); a refused polynomial ends the program with status 2.
+void prepare_generic(Generic& g);
 
 void usage();
 

@@ -35,9 +35,10 @@ void usage() {
         "  --list      the polynomials the library has built in, with check values\n"
         "\n"
         "Bit strings (the members only):\n"
-        "  --bits N          the CRC of the first N bits of each input, counted from\n"
-        "                    bit 0 of its first byte; also prints the bytes of the\n"
-        "                    CRC's bit field in a destination cleared beforehand\n"
+        "  --bits N          the CRC of the first N bits of each input (N below 2^31),\n"
+        "                    counted from bit 0 of its first byte; also prints the\n"
+        "                    bytes of the CRC's bit field in a destination cleared\n"
+        "                    beforehand\n"
         "  --src-offset S    clear the S lowest bits of the first byte (default 0)\n"
         "  --dst-offset D    the field starts at bit D of the destination (default 0)\n"
         "\n"
@@ -52,7 +53,11 @@ void usage() {
         "  -           standard input\n"
         "  --hex HEX   bytes written in hexadecimal, e.g. 313233 (blanks allowed)\n"
         "  --string S  the bytes of the text S\n"
+        "              Files and standard input are read in chunks to their end,\n"
+        "              whatever their size; standard input from where it stands.\n"
         "\n"
+        "  --quiet     no progress line (shown on a terminal for inputs that take\n"
+        "              longer than a second)\n"
         "  -h, --help  this text\n"
         "\n"
         "Examples, one of each mode, with what they print:\n"
@@ -70,8 +75,11 @@ void usage() {
         "  %s --check\n"
         "  %s --version\n"
         "\n"
+        "The manual: man qalcrc.\n"
+        "\n"
         "Exit status: 0 when every input was read and its CRC printed, 1 when an\n"
-        "input could not be used, 2 for a usage error.\n",
+        "input could not be used, the output could not be written or the processor\n"
+        "lacks what the library needs, 2 for a usage error.\n",
         g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog);
 }
 
