@@ -149,6 +149,15 @@ done <<EOF
 2|--check takes no other argument||\$T --check --crc16
 2|--list takes no other argument||\$T x --list
 2|--help takes no other argument||\$T --help me
+1|"12": 16 bits, too short for the block \(bits 0 to 19\)|gCRC6 0x0C  "123"|\$T --gcrc6 --bit-len 20 --string 12 --string 123
+1|hex:3132333435: 40 bits, too short for the block and its parity bits \(bits 0 to 67\)||\$T --gcrc24c --verify --bit-len 44 --hex 3132333435
+1|hex:313233343534988C50: gCRC24C: the parity bits after bit 44 are not the CRC|gCRC24C 0x4988C4 MISMATCH  hex:313233343534988C50|\$T --gcrc24c --verify --bit-len 44 --hex 313233343534988C50
+2|--gcrc\*/--bit-poly do not go with members||\$T --crc16 --gcrc6 --string 1
+2|--bit-offset, --bit-len, --verify and --attach need --gcrc|| \$T --bit-len 3 $G
+2|--verify or --attach, not both||\$T --gcrc6 --verify --attach --string 1
+2|--verify checks one generator|| \$T --gcrc6 --gcrc8 --verify --string 1
+2|--bit-poly 0x1: crcErrPolyDegree||\$T --bit-poly 1 --string 1
+2|--bit-offset '1152921504606846976': not a number||\$T --gcrc6 --bit-offset 1152921504606846976 --string 1
 EOF
 
 # Generic CRC: a built-in polynomial, a generated record and the bitwise
@@ -171,17 +180,22 @@ a=$("$tool" --crc24b "$tmp/big" | cut -d' ' -f2); b=$("$tool" --crc24b --bits 24
 # The library's own modes: every value of the check table right, the version
 # record as the library reports it.
 # The check table is the catalogue's: every row stands in it with its check
-# value, and the tally counts three cells per member and two per polynomial of
-# the generic CRC.
+# value, and the tally counts three cells per member, two per polynomial of
+# the generic CRC and two per generator of the bit-exact face.
 check=$("$tool" --check); rc=$?
 want=0
-row='^ *\{"([^"]+)", *[^,]+, *([0-9]+), *[^,]+, *[^,]+, *(0x[0-9A-F]+), *([a-zA-Z0-9_]+),'
+row='^ *\{"([^"]+)", *[^,]+, *([0-9]+), *[^,]+, *[^,]+, *(0x[0-9A-F]+), *([a-zA-Z0-9_]+),.*, *(nullptr|"[a-z0-9]+")\},'
 while IFS= read -r line; do
   [[ $line =~ $row ]] || continue
   name=${BASH_REMATCH[1]} width=${BASH_REMATCH[2]} value=$(printf '0x%0*X' $(((BASH_REMATCH[2] + 3) / 4)) "${BASH_REMATCH[3]}")
+  gcrc=${BASH_REMATCH[5]//\"/}
   [ "${BASH_REMATCH[4]}" = nullptr ] || want=$((want + 3))
   case $width in 8|16|24|32) want=$((want + 2)) ;; esac
-  grep -F -- "$name" <<<"$check" | grep -q -F "$value ok" && ok || bad "--check: no '$value ok' for $name"
+  if [ "$gcrc" != nullptr ]; then
+    want=$((want + 2))
+    grep -E -- "--$gcrc\$" <<<"$check" | grep -q -E "^[^ ]+ +[^ ]+ +$value ok +$value ok " && ok || bad "--check: --$gcrc not $value"
+  fi
+  case $width in 8|16|24|32) grep -F -- "$name" <<<"$check" | grep -q -F "$value ok" && ok || bad "--check: no '$value ok' for $name" ;; esac
 done <"$(dirname "$0")/../catalogue/catalogue.hpp"
 [ $rc -eq 0 ] && [ "$want" -gt 0 ] && grep -q -x "all $want checks passed" <<<"$check" && ! grep -q FAILED <<<"$check" && ok \
   || bad "--check: rc=$rc, want 'all $want checks passed': $(tail -1 <<<"$check")"
@@ -198,6 +212,37 @@ done < <("$tool" --help | awk -v p="  $(basename "$tool") " '
   on && index($0, p) == 1 { args = substr($0, length(p) + 1); next }
   on && /^      / { print args "\t" substr($0, 7) }')
 [ "$examples" -ge 3 ] || bad "--help shows $examples examples with their output"
+
+# Bit-exact CRCs, MSB first.  The published values: the first 44 bits of
+# "123456" give gCRC24C 0x4988C4, the seven generators over "123456789"; the
+# parity bits attached after 44 bits pass --verify and fail it with a bit
+# flipped; a CRC resumed from --init equals the CRC in one piece.
+expect_out "gcrc, 44 bits" '^gCRC24C 0x4988C4  "123456"$' -- --gcrc24c --bit-len 44 --string 123456
+expect_out "gcrc, seven generators" '^gCRC24A 0xCDE703  gCRC24B 0x23EF52  gCRC24C 0xF48279  gCRC16 0x31C3  gCRC6 0x15  gCRC11 0x5CA  gCRC8 0xEA  "123456789"$' -- --gcrc24a --gcrc24b --gcrc24c --gcrc16 --gcrc6 --gcrc11 --gcrc8 --string 123456789
+expect_out "gcrc, attach" '^gCRC24C 0x4988C4 at byte 5: 34 98 8C 40  "123456"$' -- --gcrc24c --bit-len 44 --attach --string 123456
+expect_out "gcrc, verify" '^gCRC24C 0x4988C4 ok  hex:313233343534988C4F$' -- --gcrc24c --bit-len 44 --verify --hex 313233343534988C4F
+expect_out "bit-poly, verify to the end" '^gCRC-0x1B2B117 0xF48279 ok  ' -- --bit-poly 0x1B2B117 --verify --hex 313233343536373839F48279
+first=$("$tool" --gcrc24c --bit-len 20 --string 123456 | cut -d' ' -f2)
+expect_out "gcrc, resumed" '^gCRC24C 0x4988C4  ' -- --gcrc24c --bit-offset 20 --bit-len 24 --init "$first" --string 123456
+
+# Across chunk boundaries: over whole bytes gCRC24A is CRC24a; from bit 3 on
+# it is CRC24a plus the first three bits' share v*x^24 * x^(8n-3); the bytes
+# followed by their CRC pass --verify, to the end and with --bit-len.
+for n in $((chunk - 1)) $chunk $((chunk + 1)) $((2 * chunk + 17)); do
+  head -c $n "$tmp/chunks" >"$tmp/piece"
+  crc=$("$tool" --crc24a "$tmp/piece" | cut -d' ' -f2)
+  got=$("$tool" --gcrc24a "$tmp/piece" | cut -d' ' -f2)
+  [ "$got" = "$crc" ] && ok || bad "$n bytes: gCRC24A $got, CRC24a $crc"
+  v=$(($(od -An -tu1 -N1 "$tmp/chunks") >> 5))
+  gf_xpow $((8 * n + 21)) 0x1864CFB 24; gf_mul $R $v 0x1864CFB 24
+  want=$(printf '0x%06X' $((crc ^ R)))
+  got=$("$tool" --gcrc24a --bit-offset 3 "$tmp/piece" | cut -d' ' -f2)
+  [ "$got" = "$want" ] && ok || bad "$n bytes from bit 3: gCRC24A $got, want $want"
+  { cat "$tmp/piece"; printf "$(printf '\\x%s\\x%s\\x%s' ${crc:2:2} ${crc:4:2} ${crc:6:2})"; } >"$tmp/sealed"
+  a=$("$tool" --gcrc24a --verify "$tmp/sealed" | cut -d' ' -f3)
+  b=$("$tool" --gcrc24a --verify --bit-len $((8 * n)) "$tmp/sealed" | cut -d' ' -f3)
+  [ "$a $b" = "ok ok" ] && ok || bad "$n bytes and their CRC: --verify says '$a', with --bit-len '$b'"
+done
 
 # The processor check, on processors qemu emulates: Westmere lacks AVX2, BMI2
 # and LZCNT, Nehalem carry-less multiplication too; on Haswell the same run

@@ -7,6 +7,7 @@
 #include "catalogue.hpp"
 #include "output.hpp"
 #include "qaleh4.h"
+#include "qaleh4_bits.h"
 
 namespace qalcrc {
 namespace {
@@ -70,6 +71,29 @@ void generic_row(const Crc& c, Tally& t) {
         t.cell(without, c.width, without_ok).c_str(), builtin ? "built in, " : "", c.name);
 }
 
+// A row of the bit-exact face: the CRC of the 72 bits from bit 0, and of the
+// same bits copied to bit offset 5 of a buffer, where the parity bits
+// attached after them pass qalBitCrcCheck and fail it with one bit flipped.
+void bit_exact_row(const Crc& c, Tally& t) {
+    QalBitCrc g{};
+    uint32_t plain = 0, shifted = 0;
+    const bool plain_ok = qalBitCrcInit(&g, c.poly) == crcOk &&
+                          qalBitCrc(&g, kCheckInput, 0, 72, c.init, &plain) == crcOk && plain == c.check;
+    // Bit q of the input at position q + 5, parity at 77..77+L-1.
+    uint8_t buf[16] = {};
+    for (size_t i = 0; i <= 9; ++i) {
+        buf[i] = uint8_t((i > 0 ? kCheckInput[i - 1] << 3 : 0) | (i < 9 ? kCheckInput[i] >> 5 : 0));
+    }
+    bool shifted_ok = qalBitCrc(&g, buf, 5, 72, c.init, &shifted) == crcOk && shifted == c.check &&
+                      qalBitCrcAttach(&g, buf, 5, 72, c.init) == crcOk && qalBitCrcCheck(&g, buf, 5, 72, c.init) == crcOk;
+    buf[(77 + g.degree - 1) / 8] ^= uint8_t(0x80 >> ((77 + g.degree - 1) % 8));  // the last parity bit
+    shifted_ok = shifted_ok && qalBitCrcCheck(&g, buf, 5, 72, c.init) == QAL_CRC_MISMATCH;
+    char init[16];
+    std::snprintf(init, sizeof init, "0x%X", c.init);
+    say("%-12s %-11s %-14s %-14s --%s\n", hex_poly(c.poly).c_str(), init, t.cell(plain, c.width, plain_ok).c_str(),
+        t.cell(shifted, c.width, shifted_ok).c_str(), c.gcrc);
+}
+
 }  // namespace
 
 int list_builtins() {
@@ -116,6 +140,13 @@ int run_checks() {
         "polynomial   init        with a record  without one\n");
     for (const Crc& c : kCrcs) {
         if (qal::catalogue::generic(c)) generic_row(c, t);
+    }
+    say("\nqaleh4_bits.h: the generators of TS 38.212 and TS 36.212 over the 72 bits,\n"
+        "most significant bit of each byte first; at bit offset 5 also with the\n"
+        "parity bits attached and checked.\n\n"
+        "generator    init        bit 0          bit 5, checked\n");
+    for (const Crc& c : kCrcs) {
+        if (c.gcrc != nullptr) bit_exact_row(c, t);
     }
     if (t.failed == 0) {
         say("\nall %d checks passed\n", t.passed);

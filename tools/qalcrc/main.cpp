@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bitexact.hpp"
 #include "catalogue.hpp"
 #include "checks.hpp"
 #include "cpu.hpp"
@@ -180,10 +181,11 @@ int run(Options& o) {
         case Options::Crcs: break;
     }
     prepare_generic(o.generic);
+    const std::vector<Generator> gens = prepare_generators(o.bit_exact);
     int rc = 0;
     for (const Input& in : o.inputs) {
         std::string line;
-        if (crc_line(o, in, line)) {
+        if (gens.empty() ? crc_line(o, in, line) : bit_exact_line(o, gens, in, line)) {
             say("%s%s\n", line.c_str(), display_name(in).c_str());
         } else {
             rc = 1;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "options.hpp"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,13 @@ void all_members(Options& o) {
 }
 int32_t bit_count(const char* name, const char* value) { return int32_t(parse_number(name, value, INT32_MAX)); }
 
+// A bit position or count of the bit-exact CRCs: below 2^60, so that a
+// block, its parity bits and the byte count they span stay far from
+// overflowing.
+int64_t bit_position(const char* name, const char* value) {
+    return int64_t(parse_number(name, value, (uint64_t(1) << 60) - 1));
+}
+
 void mode(Options& o, Options::Mode m) { o.mode = m; }
 
 const Spec kSpecs[] = {
@@ -82,6 +90,15 @@ const Spec kSpecs[] = {
          o.generic.init_given = true;
          o.generic.init = uint32_t(parse_number(n, v, UINT32_MAX));
      }},
+    {"--bit-poly", true,
+     [](Options& o, const char* n, const char* v) {
+         o.bit_exact.poly_on = true;
+         o.bit_exact.poly = parse_number(n, v, UINT64_MAX);
+     }},
+    {"--bit-offset", true, [](Options& o, const char* n, const char* v) { o.bit_exact.offset = bit_position(n, v); }},
+    {"--bit-len", true, [](Options& o, const char* n, const char* v) { o.bit_exact.len = bit_position(n, v); }},
+    {"--verify", false, [](Options& o, const char*, const char*) { o.bit_exact.verify = true; }},
+    {"--attach", false, [](Options& o, const char*, const char*) { o.bit_exact.attach = true; }},
     {"--quiet", false, [](Options& o, const char*, const char*) { o.quiet = true; }},
     {"--no-record", false, [](Options& o, const char*, const char*) { o.generic.use_record = false; }},
     {"--bits", true,
@@ -113,27 +130,44 @@ const Spec* find_spec(const std::string& arg) {
     return nullptr;
 }
 
-// The catalogue row of the member whose option is arg ("--crc24a"), or -1.
-int find_member(const std::string& arg) {
+// The catalogue row whose name in `column` (the member option, or the
+// bit-exact generator) is arg without its dashes ("--crc24a"), or -1.
+int find_row(const std::string& arg, const char* qal::catalogue::Crc::*column) {
     if (arg.compare(0, 2, "--") != 0) return -1;
     for (size_t i = 0; i < kCrcCount; ++i) {
-        if (kCrcs[i].option != nullptr && arg.compare(2, std::string::npos, kCrcs[i].option) == 0) return int(i);
+        const char* name = kCrcs[i].*column;
+        if (name != nullptr && arg.compare(2, std::string::npos, name) == 0) return int(i);
     }
     return -1;
 }
 
-// After the options: options that need another are refused without it.
+// After the options: options that need another are refused without it, and
+// those that do not go together are refused together.
 void prepare(Options& o) {
     const Generic& g = o.generic;
-    if (!g.on && g.init_given) usage_error("%s needs --poly", "--init");
+    const BitExact& x = o.bit_exact;
+    if (x.on()) {
+        if (o.any_member || g.on || o.bits.on) usage_error("%s do not go with members, --poly or --bits", "--gcrc*/--bit-poly");
+        if (x.verify && x.attach) usage_error("%s: --verify or --attach, not both", "--verify");
+        if (x.verify && std::count(x.chosen.begin(), x.chosen.end(), true) + x.poly_on != 1) {
+            usage_error("%s checks one generator's parity bits: give one --gcrc* or --bit-poly", "--verify");
+        }
+    } else {
+        if (x.offset != 0 || x.len >= 0 || x.verify || x.attach) {
+            usage_error("%s need --gcrc* or --bit-poly", "--bit-offset, --bit-len, --verify and --attach");
+        }
+        if (!g.on && g.init_given) usage_error("%s needs --poly, --bit-poly or --gcrc*", "--init");
+    }
     if (!g.on && !g.use_record) usage_error("%s needs --poly", "--no-record");
     if (o.bits.on && g.on) usage_error("%s applies to the members, not to --poly", "--bits");
     if (!o.bits.on && o.bits.offset_given) usage_error("%s needs --bits", "--src-offset/--dst-offset");
-    if (!o.any_member && !g.on) all_members(o);
+    if (!o.any_member && !g.on && !x.on()) all_members(o);
     if (o.inputs.empty()) o.inputs.push_back({Input::File, "-"});
 }
 
 }  // namespace
+
+bool BitExact::on() const { return poly_on || std::find(chosen.begin(), chosen.end(), true) != chosen.end(); }
 
 void prepare_generic(Generic& g) {
     if (!g.on) return;
@@ -148,6 +182,7 @@ void prepare_generic(Generic& g) {
 Options parse_options(int argc, char** argv) {
     Options o;
     o.chosen.assign(kCrcCount, false);
+    o.bit_exact.chosen.assign(kCrcCount, false);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (const Spec* s = find_spec(arg)) {
@@ -161,8 +196,12 @@ Options parse_options(int argc, char** argv) {
             }
             continue;
         }
-        if (const int m = find_member(arg); m >= 0) {
+        if (const int m = find_row(arg, &qal::catalogue::Crc::option); m >= 0) {
             o.chosen[size_t(m)] = o.any_member = true;
+            continue;
+        }
+        if (const int g = find_row(arg, &qal::catalogue::Crc::gcrc); g >= 0) {
+            o.bit_exact.chosen[size_t(g)] = true;
             continue;
         }
         if (arg == "--") {

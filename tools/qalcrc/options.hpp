@@ -12,7 +12,8 @@
 
 namespace qalcrc {
 
-// The generic CRC: --poly, --init, --no-record.
+// The generic CRC: --poly, --init, --no-record.  --init is also the initial
+// value of the bit-exact CRCs.
 struct Generic {
     bool on = false;          // --poly given
     uint64_t poly = 0;
@@ -32,6 +33,19 @@ struct BitString {
     bool offset_given = false;
 };
 
+// Bit-exact CRCs over MSB-first bit strings: --gcrc*, --bit-poly,
+// --bit-offset, --bit-len, --verify, --attach.
+struct BitExact {
+    std::vector<bool> chosen;  // per catalogue row, by its gcrc name
+    bool poly_on = false;      // --bit-poly given
+    uint64_t poly = 0;
+    int64_t offset = 0;        // the first bit of the block
+    int64_t len = -1;          // its length; -1: to the end of the input
+    bool verify = false;       // the block is followed by its parity bits
+    bool attach = false;       // show the parity bits written after the block
+    bool on() const;           // a generator was chosen
+};
+
 struct Options {
     // What to do: CRCs of the inputs, or one of the modes that take no input.
     enum Mode { Crcs, Help, List, Check, Version } mode = Crcs;
@@ -40,6 +54,7 @@ struct Options {
     std::vector<Input> inputs;
     Generic generic;
     BitString bits;
+    BitExact bit_exact;
     bool quiet = false;  // no progress line
 };
 

@@ -16,12 +16,14 @@ void usage() {
         "usage: %s [MEMBER...] [INPUT...]\n"
         "       %s [MEMBER...] --bits N [--src-offset S] [--dst-offset D] [INPUT...]\n"
         "       %s [MEMBER...] --poly P [--init I] [--no-record] [INPUT...]\n"
+        "       %s GENERATOR... [--bit-offset S] [--bit-len N] [--init I]\n"
+        "              [--verify | --attach] [INPUT...]\n"
         "       %s --list | --check | --version | --help\n"
         "\n"
         "Prints the CRC of each input, one line per input.\n"
         "\n"
         "Members (any number; default --all):\n",
-        g_prog, g_prog, g_prog, g_prog);
+        g_prog, g_prog, g_prog, g_prog, g_prog);
     for (const Crc& c : kCrcs) {
         if (member(c)) say("  --%-9s %s, polynomial %s\n", c.option, c.name, hex_poly(c.poly).c_str());
     }
@@ -41,6 +43,21 @@ void usage() {
         "                    beforehand\n"
         "  --src-offset S    clear the S lowest bits of the first byte (default 0)\n"
         "  --dst-offset D    the field starts at bit D of the destination (default 0)\n"
+        "\n"
+        "Bit-exact CRCs of TS 38.212 and TS 36.212 (bit q of an input is bit 7 - q%%8\n"
+        "of byte q/8, most significant bit first; any number of generators):\n");
+    for (const Crc& c : kCrcs) {
+        if (c.gcrc != nullptr) say("  --%-15s %s\n", c.gcrc, hex_poly(c.poly).c_str());
+    }
+    say("  --bit-poly P      any generator of degree 1 to 32, with its leading term\n"
+        "  --bit-offset S    the block starts at bit S (default 0)\n"
+        "  --bit-len N       the block is N bits long (default: to the end)\n"
+        "  --init I          the initial value: the CRC of what came before, or\n"
+        "                    2^L - 1 for L ones in front (default 0)\n"
+        "  --verify          the block is followed by its parity bits (one generator;\n"
+        "                    without --bit-len the last L bits): ok or MISMATCH\n"
+        "  --attach          also show the bytes that hold the parity bits written\n"
+        "                    after the block, from the byte where they start\n"
         "\n"
         "The library:\n"
         "  --check     the check table: the CRC of \"123456789\" by every function\n"
@@ -70,7 +87,8 @@ void usage() {
         "  %s --poly 0x104C11DB7 --init 0xFFFFFFFF --string 123456789\n"
         "      CRC-0x104C11DB7 0x0376E6E7  \"123456789\"\n"
         "  %s --poly 0x107 --no-record --hex 31\n"
-        "      CRC-0x107 0x97  hex:31\n"
+        "      CRC-0x107 0x97  hex:31\n"        "  %s --gcrc24c --bit-len 44 --attach --string 123456\n"
+        "      gCRC24C 0x4988C4 at byte 5: 34 98 8C 40  \"123456\"\n"
         "  %s --list\n"
         "  %s --check\n"
         "  %s --version\n"
@@ -80,7 +98,7 @@ void usage() {
         "Exit status: 0 when every input was read and its CRC printed, 1 when an\n"
         "input could not be used, the output could not be written or the processor\n"
         "lacks what the library needs, 2 for a usage error.\n",
-        g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog);
+        g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog);
 }
 
 }  // namespace qalcrc
