@@ -125,28 +125,38 @@ int list_builtins() {
     }
 }
 
+// The check table's sections: a heading, the rows of the catalogue it takes,
+// and how it checks one.
+struct Section {
+    const char* heading;
+    bool (*takes)(const Crc& c);
+    void (*row)(const Crc& c, Tally& t);
+};
+const Section kSections[] = {
+    {"The CRC of the nine bytes \"123456789\" by every function and path, against\n"
+     "the published values.\n\n"
+     "member  polynomial  _8u            _1u, 72 bits   _1u, bits 3..68 into dst at bit 5\n",
+     qal::catalogue::member, member_row},
+    {"\nqalsCRC_8u: built-in polynomials run on the library's constants with or\n"
+     "without a record; others run on a record from qalsGenCRCOptPoly_8u, or bit by\n"
+     "bit without one (status crcWarnNoOptPoly).\n\n"
+     "polynomial   init        with a record  without one\n",
+     qal::catalogue::generic, generic_row},
+    {"\nqaleh4_bits.h: the generators of TS 38.212 and TS 36.212 over the 72 bits,\n"
+     "most significant bit of each byte first; at bit offset 5 also with the\n"
+     "parity bits attached and checked.\n\n"
+     "generator    init        bit 0          bit 5, checked\n",
+     [](const Crc& c) { return c.gcrc != nullptr; }, bit_exact_row},
+};
+
 // Prints the check table; returns the exit status, 1 when a value differs.
 int run_checks() {
     Tally t;
-    say("The CRC of the nine bytes \"123456789\" by every function and path, against\n"
-        "the published values.\n\n"
-        "member  polynomial  _8u            _1u, 72 bits   _1u, bits 3..68 into dst at bit 5\n");
-    for (const Crc& c : kCrcs) {
-        if (qal::catalogue::member(c)) member_row(c, t);
-    }
-    say("\nqalsCRC_8u: built-in polynomials run on the library's constants with or\n"
-        "without a record; others run on a record from qalsGenCRCOptPoly_8u, or bit by\n"
-        "bit without one (status crcWarnNoOptPoly).\n\n"
-        "polynomial   init        with a record  without one\n");
-    for (const Crc& c : kCrcs) {
-        if (qal::catalogue::generic(c)) generic_row(c, t);
-    }
-    say("\nqaleh4_bits.h: the generators of TS 38.212 and TS 36.212 over the 72 bits,\n"
-        "most significant bit of each byte first; at bit offset 5 also with the\n"
-        "parity bits attached and checked.\n\n"
-        "generator    init        bit 0          bit 5, checked\n");
-    for (const Crc& c : kCrcs) {
-        if (c.gcrc != nullptr) bit_exact_row(c, t);
+    for (const Section& section : kSections) {
+        say("%s", section.heading);
+        for (const Crc& c : kCrcs) {
+            if (section.takes(c)) section.row(c, t);
+        }
     }
     if (t.failed == 0) {
         say("\nall %d checks passed\n", t.passed);
