@@ -50,7 +50,7 @@ uint64_t parse_number(const char* option, const std::string& text, uint64_t max)
 
 // One option of the command line: its name, whether it takes the next
 // argument as its value, and what it does.
-struct Spec {
+struct Option {
     const char* name;
     bool takes_value;
     void (*handle)(Options& o, const char* name, const char* value);
@@ -71,7 +71,7 @@ int64_t bit_position(const char* name, const char* value) {
 
 void mode(Options& o, Options::Mode m) { o.mode = m; }
 
-const Spec kSpecs[] = {
+const Option kOptions[] = {
     {"-h", false, [](Options& o, const char*, const char*) { mode(o, Options::Help); }},
     {"--help", false, [](Options& o, const char*, const char*) { mode(o, Options::Help); }},
     {"--list", false, [](Options& o, const char*, const char*) { mode(o, Options::List); }},
@@ -123,8 +123,8 @@ const Spec kSpecs[] = {
      }},
 };
 
-const Spec* find_spec(const std::string& arg) {
-    for (const Spec& s : kSpecs) {
+const Option* find_option(const std::string& arg) {
+    for (const Option& s : kOptions) {
         if (arg == s.name) return &s;
     }
     return nullptr;
@@ -185,7 +185,7 @@ Options parse_options(int argc, char** argv) {
     o.bit_exact.chosen.assign(kCrcCount, false);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (const Spec* s = find_spec(arg)) {
+        if (const Option* s = find_option(arg)) {
             if (s->takes_value && i + 1 >= argc) usage_error("%s needs a value", s->name);
             s->handle(o, s->name, s->takes_value ? argv[++i] : nullptr);
             // A mode is the whole command line: anything beside it would be
