@@ -34,10 +34,10 @@ install(FILES
 # pkg-config: the prefix is taken from the .pc file's own place
 # (${pcfiledir}), unless the install folders were given as absolute paths.
 # `pkg-config --static --libs` adds the core library after the CRC library,
-# which a static link needs.  A static-only build also puts the define the
-# header needs into Cflags; where the shared libraries are installed too, the
-# .pc file is theirs (the header's declarations serve a static link on Linux
-# as they are).
+# which a static link needs.  The header's define for the static library is
+# in Cflags of a static build, which has nothing else; a shared build's .pc
+# file (also the one where both are installed, as in the Debian packages)
+# has it in Cflags.private, which only `pkg-config --static` gives.
 set(QAL_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 if(IS_ABSOLUTE "${QAL_PC_DIR}")
   set(QAL_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
@@ -53,9 +53,12 @@ foreach(_qal_dir LIBDIR INCLUDEDIR)
     set(QAL_PC_${_qal_dir} "\${prefix}/${CMAKE_INSTALL_${_qal_dir}}")
   endif()
 endforeach()
-set(QAL_PC_CFLAGS "")
 if(QAL_LIBRARY_TYPE STREQUAL "STATIC")
   set(QAL_PC_CFLAGS " -DQALEH4_STATIC")
+  set(QAL_PC_CFLAGS_PRIVATE "")
+else()
+  set(QAL_PC_CFLAGS "")
+  set(QAL_PC_CFLAGS_PRIVATE "Cflags.private: -DQALEH4_STATIC")
 endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/qaleh4.pc.in
   ${PROJECT_BINARY_DIR}/package/qaleh4.pc @ONLY)
