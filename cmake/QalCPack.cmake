@@ -44,7 +44,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps finds the libraries in the staging tree for the rest.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
     ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/Linux/DEB/qaleh4-${QALEH4_VERSION}-Linux/runtime/usr/${CMAKE_INSTALL_LIBDIR})
-set(_qal_exact "(= ${QALEH4_VERSION}-1)")
+set(_qal_exact "(= ${QALEH4_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})")
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libqaleh4-1)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
@@ -69,7 +69,7 @@ qaleh4 computes CRC16, the 3GPP CRC24a, CRC24b and CRC24c over bytes and
 over bit strings, and generic CRCs of degree 8, 16, 24 and 32, with
 carry-less multiplication on processors with AVX2.
 .
-This package holds the C header, the static libraries, the CMake package
+This package holds the headers, the static libraries, the CMake package
 (find_package(qaleh4)) and the pkg-config file.")
 
 set(CPACK_DEBIAN_QALCRC_PACKAGE_NAME qalcrc)
