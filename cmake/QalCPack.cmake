@@ -16,7 +16,8 @@ set(CPACK_PACKAGE_NAME qaleh4)
 set(CPACK_PACKAGE_VENDOR "the qaleh4 authors")
 set(CPACK_PACKAGE_CONTACT "the qaleh4 authors <qaleh4@example.org>")
 set(CPACK_PACKAGE_VERSION ${QALEH4_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fast CRCs for the AVX2 generation of x86-64")
+# No CPACK_PACKAGE_DESCRIPTION_SUMMARY: CPack would put it above each
+# component's description, whose first line is already the package's synopsis.
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
