@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Throughput of every CRC function of the library beside the implementations
 // a user would otherwise pick, measured in one process so that the ratios
 // compare like with like.

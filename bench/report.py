@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Turns the JSON of one benchmark run into tables and a figure.
 
     report.py RESULTS.json [--machine TEXT] [--table FILE] [--figure FILE.png]

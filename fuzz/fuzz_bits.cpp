@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Differential fuzzing of the bit-stream standard CRCs.
 //
 // The input chooses the member, both bit offsets (mostly 0..8, sometimes any

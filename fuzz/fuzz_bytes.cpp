@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Differential fuzzing of the byte-stream standard CRCs and the generic CRC.
 //
 // The input chooses the function, the polynomial, the initial value, the

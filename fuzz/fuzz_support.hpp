@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // What both fuzz targets share: the check that turns a difference into a
 // finding, and buffers of exactly the bytes a call may touch.
 //

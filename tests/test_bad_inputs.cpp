@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Every function, every bad input of its argument checks: the status of the
 // first failing check, and nothing read, written or asked.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The bit-stream standard CRCs against the independent model of the whole
 // rule (bit_model.hpp): which source bits take part, the bit-by-bit CRC of the
 // resulting message, and where the CRC bits land in a destination that

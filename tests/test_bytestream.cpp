@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The byte-stream standard CRCs against the bit-by-bit reference, on both
 // paths, and their argument checks and use of the gate.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Every function from many threads at once, over one shared read-only input
 // and shared records, each result checked against an answer computed before
 // the threads start (with the bit-by-bit reference, not the library).  The

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The version record.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The real core library: its answer follows CPUID, and the CRC library runs
 // correctly with it.
 #include <gtest/gtest.h>

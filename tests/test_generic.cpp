@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // The generic CRC: record generator, the eight-lane kernel on records and on
 // the built-in constants of 0x18BB7, the bitwise kernel, and qalsCRC_8u's
 // checks and dispatch, all against the bit-by-bit reference.

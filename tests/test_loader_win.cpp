@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // qaleh4.dll as the Windows loader sees it: its exports by name and by
 // ordinal, its only import, its entry point and image, and its version
 // resource.  The program sits beside the built qaleh4.dll and the real

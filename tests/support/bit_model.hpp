@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Independent model of the bit-stream CRCs: which source bits take part, the
 // bit-by-bit CRC of the message they make, and where the CRC bits land in the
 // destination.  Written bit by bit, in terms of bit positions, so that it

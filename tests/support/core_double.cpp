@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Test double of the core library: answers what the test set and counts
 // every question.  Counters are atomic so that concurrent tests may use it.
 #include "gate_double.h"

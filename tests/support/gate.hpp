@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Sets the test double's answer for the life of a scope and clears its
 // counters; the gate is open again afterwards.
 #ifndef QAL_TEST_GATE_HPP

@@ -1,4 +1,5 @@
-/*
+/* SPDX-License-Identifier: MIT
+ *
  * Control of the core library's test double.  The double has the real core
  * library's name and exports the same ownGetFeature, so a test executable that
  * links it first makes the CRC library use it; these extra functions let a

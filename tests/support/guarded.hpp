@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // A buffer whose last byte is the last readable byte before a no-access
 // page, and which can be made read-only: a CRC that reads one byte too far
 // faults, and one that writes to its source faults too.

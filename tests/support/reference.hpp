@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+//
 // Independent bit-by-bit CRC reference for the tests.
 //
 // It runs the textbook shift register one message bit at a time: the bit
