@@ -63,6 +63,12 @@ inline constexpr Crc kCrcs[] = {
     {"CRC-24/FLEXRAY-A",  nullptr,  24, 0x15D6DCB,   0xFEDCBA,   0x7979BD,   nullptr,       nullptr,       0,        -1, nullptr},
     {"CRC-32/AIXM",       nullptr,  32, 0x1814141AB, 0,          0x3010BF7F, nullptr,       nullptr,       0,        -1, nullptr},
     {"CRC-32/XFER",       nullptr,  32, 0x1000000AF, 0,          0xBD0BE338, nullptr,       nullptr,       0,        -1, nullptr},
+    // The other generators of TS 38.212 5.1 and TS 36.212 5.1.1, served only
+    // by the bit-exact face; `check` is the CRC of the 72 bits of "123456789",
+    // most significant bit of each byte first.
+    {"gCRC6",             nullptr,   6, 0x61,        0,          0x15,       nullptr,       nullptr,       0,        -1, "gcrc6"},
+    {"gCRC11",            nullptr,  11, 0xE21,       0,          0x5CA,      nullptr,       nullptr,       0,        -1, "gcrc11"},
+    {"gCRC8",             nullptr,   8, 0x19B,       0,          0xEA,       nullptr,       nullptr,       0,        -1, "gcrc8"},
 };
 // clang-format on
 inline constexpr size_t kCrcCount = sizeof kCrcs / sizeof kCrcs[0];

@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the qaleh4 authors
+//
+// qaleh4.hpp - the library for C++20: the byte CRCs over std::span, and the
+// bit-exact CRCs of qaleh4_bits.h over a bit view, with the seven 3GPP
+// generators ready made.  Header-only over the C interface.
+//
+//     #include <qaleh4.hpp>
+//     std::uint32_t c = qal::crc24a(std::as_bytes(std::span(block)));
+//     const qal::bit_crc& g = qal::gcrc24c();
+//     std::uint32_t p = g(qal::bit_view(bytes, 0, 44));     // 0x4988C4 for "123456"
+//     g.attach(writable, 0, 44);                           // parity at bits 44..67
+//     bool ok = g.check(qal::bit_view(bytes, 0, 44));     // the 24 bits after the block
+//
+// Errors are exceptions, qal::crc_error (a std::invalid_argument carrying the
+// CrcStatus).  What is left to fail here are calls that break the contract:
+// a generator of the wrong degree, a bit range outside its bytes.  Spans and
+// unsigned counts rule out the null pointers and negative lengths of the C
+// calls, and a parity mismatch is an answer (check returns false), not an
+// error.  So no result type has to be tested at every call for failures that
+// a correct program never meets, and std::expected is not in C++20.
+#ifndef QALEH4_HPP
+#define QALEH4_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+
+#include "qaleh4.h"
+#include "qaleh4_bits.h"
+
+namespace qal {
+
+// A refused argument: status() is the C status (crcErrSize, ...), what() its
+// qalStatusText.
+class crc_error : public std::invalid_argument {
+public:
+    explicit crc_error(CrcStatus s) : std::invalid_argument(qalStatusText(s)), status_(s) {}
+    CrcStatus status() const noexcept { return status_; }
+
+private:
+    CrcStatus status_;
+};
+
+namespace detail {
+
+inline CrcStatus require(CrcStatus s) {
+    if (s < 0) throw crc_error(s);
+    return s;
+}
+
+// The CRC of any number of bytes from init for a polynomial of degree 8, 16,
+// 24 or 32, in calls whose lengths fit int32_t, each one's CRC the next one's
+// initial value; no bytes give init (its low d bits).
+inline std::uint32_t chained(std::span<const std::byte> s, std::uint64_t poly, const CRCOptPoly* rec,
+                             std::uint32_t init) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(s.data());
+    std::size_t n = s.size();
+    std::uint32_t crc = init;
+    if (n == 0) {
+        // The same refusals as with bytes: the library is asked about the
+        // polynomial and the record over one byte whose CRC is not used.
+        const std::uint8_t zero = 0;
+        require(qalsCRC_8u(&zero, 1, static_cast<std::int64_t>(poly), rec, init, &crc));
+        // Accepted, so the degree is 8, 16, 24 or 32: init's low d bits.
+        const unsigned d = poly >> 32 ? 32u : poly >> 24 ? 24u : poly >> 16 ? 16u : 8u;
+        return std::uint32_t(init & ((std::uint64_t(1) << d) - 1));
+    }
+    while (n != 0) {
+        const std::size_t chunk = n < (std::size_t(1) << 30) ? n : std::size_t(1) << 30;
+        require(qalsCRC_8u(p, static_cast<std::int32_t>(chunk), static_cast<std::int64_t>(poly), rec, crc, &crc));
+        p += chunk;
+        n -= chunk;
+    }
+    return crc;
+}
+
+// A standard member over a span: the member's own function while the length
+// fits its int32_t, else the generic CRC, which has the member's polynomial
+// built in and resumes from an initial value.
+inline std::uint32_t member(CrcStatus (*fn)(const std::uint8_t*, std::int32_t, std::uint32_t*), std::uint64_t poly,
+                            std::span<const std::byte> s) {
+    if (s.empty()) return 0;
+    if (s.size() > std::size_t(INT32_MAX)) return chained(s, poly, nullptr, 0);
+    std::uint32_t crc = 0;
+    require(fn(reinterpret_cast<const std::uint8_t*>(s.data()), static_cast<std::int32_t>(s.size()), &crc));
+    return crc;
+}
+
+}  // namespace detail
+
+// ---- Byte CRCs ------------------------------------------------------------
+
+// The standard members over any number of bytes; no bytes give 0.
+inline std::uint32_t crc16(std::span<const std::byte> s) { return detail::member(qalsCRC16_8u, 0x11023, s); }
+inline std::uint32_t crc24a(std::span<const std::byte> s) { return detail::member(qalsCRC24a_8u, 0x1864CFB, s); }
+inline std::uint32_t crc24b(std::span<const std::byte> s) { return detail::member(qalsCRC24b_8u, 0x1800063, s); }
+inline std::uint32_t crc24c(std::span<const std::byte> s) { return detail::member(qalsCRC24c_8u, 0x1B2B117, s); }
+
+// The record of folding constants for a polynomial of degree 8, 16, 24 or 32
+// (throws crc_error(crcErrPolyDegree) for any other).
+inline CRCOptPoly make_record(std::uint64_t poly) {
+    CRCOptPoly rec{};
+    detail::require(qalsGenCRCOptPoly_8u(static_cast<std::int64_t>(poly), &rec));
+    return rec;
+}
+
+// The generic CRC over any number of bytes from init: fast with a record
+// made by make_record(poly) or for one of the polynomials built into
+// qalsCRC_8u, bit by bit without one.  No bytes give init (its low d bits).
+inline std::uint32_t crc(std::span<const std::byte> s, std::uint64_t poly, const CRCOptPoly* rec = nullptr,
+                         std::uint32_t init = 0) {
+    return detail::chained(s, poly, rec, init);
+}
+
+// ---- Bit strings ----------------------------------------------------------
+
+// A bit string inside bytes, numbered as qaleh4_bits.h numbers them: bit q is
+// bit 7 - q % 8 of byte q / 8; the view is `length` bits from `offset`.  The
+// constructors throw crc_error(crcErrSize) when the bits do not lie within
+// the bytes.
+class bit_view {
+public:
+    constexpr bit_view() = default;
+    explicit constexpr bit_view(std::span<const std::byte> bytes)
+        : bytes_(bytes), offset_(0), length_(8 * std::uint64_t(bytes.size())) {}
+    constexpr bit_view(std::span<const std::byte> bytes, std::uint64_t offset, std::uint64_t length)
+        : bytes_(bytes), offset_(offset), length_(length) {
+        if (!fits(bytes.size(), offset, length)) throw crc_error(crcErrSize);
+    }
+
+    constexpr std::span<const std::byte> bytes() const noexcept { return bytes_; }
+    constexpr std::uint64_t offset() const noexcept { return offset_; }
+    constexpr std::uint64_t length() const noexcept { return length_; }
+    // The bits from `offset` to `offset + length` of this view.
+    constexpr bit_view subview(std::uint64_t offset, std::uint64_t length) const {
+        if (offset > length_ || length > length_ - offset) throw crc_error(crcErrSize);
+        return bit_view(bytes_, offset_ + offset, length);
+    }
+
+    // Whether `length` bits from `offset` lie within n bytes (and within the
+    // int64_t positions of the C calls).
+    static constexpr bool fits(std::size_t n, std::uint64_t offset, std::uint64_t length) noexcept {
+        const std::uint64_t bits = n > (std::uint64_t(INT64_MAX) >> 3) ? std::uint64_t(INT64_MAX) : 8 * std::uint64_t(n);
+        return offset <= bits && length <= bits - offset;
+    }
+
+private:
+    std::span<const std::byte> bytes_;
+    std::uint64_t offset_ = 0;
+    std::uint64_t length_ = 0;
+};
+
+// The CRC of one generator of degree 1 to 32 over bit strings (qaleh4_bits.h
+// gives the definition).  Made once, read-only after; copyable, and any
+// number of threads may use one at once.
+class bit_crc {
+public:
+    // Throws crc_error(crcErrPolyDegree) for a degree of 0 or above 32.
+    explicit bit_crc(std::uint64_t poly) { detail::require(qalBitCrcInit(&c_, poly)); }
+
+    unsigned degree() const noexcept { return c_.degree; }
+    std::uint64_t poly() const noexcept { return static_cast<std::uint64_t>(c_.poly); }
+    const QalBitCrc& record() const noexcept { return c_; }
+
+    // The CRC of the bits, from init (its low L bits).
+    std::uint32_t operator()(bit_view bits, std::uint32_t init = 0) const {
+        std::uint32_t crc = 0;
+        detail::require(qalBitCrc(&c_, data(bits.bytes()), int64(bits.offset()), int64(bits.length()), init, &crc));
+        return crc;
+    }
+
+    // Writes the CRC of `length` bits from `offset` of buf into the L bits
+    // after them, which must lie within buf (else crc_error(crcErrSize)).
+    void attach(std::span<std::byte> buf, std::uint64_t offset, std::uint64_t length, std::uint32_t init = 0) const {
+        if (!bit_view::fits(buf.size(), offset, length) || !bit_view::fits(buf.size(), offset + length, degree()))
+            throw crc_error(crcErrSize);
+        detail::require(qalBitCrcAttach(&c_, reinterpret_cast<std::uint8_t*>(buf.data()), int64(offset),
+                                        int64(length), init));
+    }
+
+    // Whether the L bits after the block, within its bytes (else
+    // crc_error(crcErrSize)), are its CRC from init.
+    bool check(bit_view block, std::uint32_t init = 0) const {
+        if (!bit_view::fits(block.bytes().size(), block.offset() + block.length(), degree()))
+            throw crc_error(crcErrSize);
+        return detail::require(qalBitCrcCheck(&c_, data(block.bytes()), int64(block.offset()),
+                                              int64(block.length()), init)) == crcOk;
+    }
+
+    // The CRC of A followed by B from A's CRC (any init), B's CRC from init 0
+    // and B's length in bits.
+    std::uint32_t combine(std::uint32_t crc_a, std::uint32_t crc_b, std::uint64_t bit_length_b) const noexcept {
+        const std::uint64_t n = bit_length_b > std::uint64_t(INT64_MAX) ? std::uint64_t(INT64_MAX) : bit_length_b;
+        return qalBitCrcCombine(&c_, crc_a, crc_b, static_cast<std::int64_t>(n));
+    }
+
+private:
+    // An empty span may have no pointer; the C calls want one even for no
+    // bits, and read nothing through it then.
+    static const std::uint8_t* data(std::span<const std::byte> s) noexcept {
+        static constexpr std::uint8_t none = 0;
+        return s.data() != nullptr ? reinterpret_cast<const std::uint8_t*>(s.data()) : &none;
+    }
+    static std::int64_t int64(std::uint64_t v) noexcept { return static_cast<std::int64_t>(v); }
+
+    QalBitCrc c_;
+};
+
+// The generators of TS 38.212 5.1 and TS 36.212 5.1.1, each made on first use
+// (by qalBitCrcInit, some ten microseconds, once; safe from any thread) and
+// the same object after.
+inline const bit_crc& gcrc6() { static const bit_crc g(QAL_GCRC6); return g; }
+inline const bit_crc& gcrc11() { static const bit_crc g(QAL_GCRC11); return g; }
+inline const bit_crc& gcrc16() { static const bit_crc g(QAL_GCRC16); return g; }
+inline const bit_crc& gcrc24a() { static const bit_crc g(QAL_GCRC24A); return g; }
+inline const bit_crc& gcrc24b() { static const bit_crc g(QAL_GCRC24B); return g; }
+inline const bit_crc& gcrc24c() { static const bit_crc g(QAL_GCRC24C); return g; }
+inline const bit_crc& gcrc8() { static const bit_crc g(QAL_GCRC8); return g; }
+
+}  // namespace qal
+
+#endif  // QALEH4_HPP
