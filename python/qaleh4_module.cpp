@@ -101,7 +101,7 @@ public:
         }
         if (!PyBuffer_IsContiguous(&view_, 'C')) {
             PyBuffer_Release(&view_);
-            throw py::value_error(std::string(name) + " must be C-contiguous (take a copy, e.g. numpy.ascontiguousarray)doc");
+            throw py::value_error(std::string(name) + " must be C-contiguous (take a copy, e.g. numpy.ascontiguousarray)");
         }
     }
     Buffer(const Buffer&) = delete;
@@ -191,15 +191,15 @@ bool generic_degree(unsigned d) { return d == 8 || d == 16 || d == 24 || d == 32
 
 // The CRC of n bytes for poly from init, in chunks the library's int32_t
 // lengths take: each chunk resumes from the CRC of the one before (no
-// reflection, no final xor).  `first`, a standard member's function, serves
-// the first chunk when init is 0; the generic CRC serves the rest.  Empty
-// data give init.
+// reflection, no final xor).  `first`, a standard member's function (given
+// only with init 0, the members' start), serves the first chunk; the generic
+// CRC, which resumes from any init, serves the rest.  Empty data give init.
 uint32_t byte_crc(const uint8_t* p, size_t n, uint64_t poly, const CRCOptPoly* rec, uint32_t init,
                   catalogue::ByteFn first) {
     uint32_t crc = init & uint32_t((uint64_t(1) << degree(poly)) - 1);
     while (n > 0) {
         const int32_t len = int32_t(std::min(n, kChunkBytes));
-        const CrcStatus s = first != nullptr && crc == 0 && init == 0
+        const CrcStatus s = first != nullptr
                                 ? first(p, len, &crc)
                                 : qalsCRC_8u(p, len, int64_t(poly), rec, crc, &crc);
         // The arguments were checked, so only a record for another polynomial
@@ -241,7 +241,7 @@ uint32_t generic_crc(py::handle data, py::handle poly_obj, py::handle init_obj) 
     const uint32_t init = init_arg(init_obj);
     if (!generic_degree(degree(poly))) {
         raise_status(crcErrPolyDegree, "poly " + hex(poly) + " (degree " + std::to_string(degree(poly)) +
-                                           "; crc takes 8, 16, 24 or 32, bit_crc any of 1..32)doc");
+                                           "; crc takes 8, 16, 24 or 32, bit_crc any of 1..32)");
     }
     // Built-in polynomials get a record too; the library does not read it.
     CRCOptPoly spare;
@@ -474,7 +474,7 @@ py::object bit_crc_unpacked(py::handle bits, py::handle poly_obj, py::handle ini
     const std::unique_ptr<Py_buffer, void (*)(Py_buffer*)> hold(&v, PyBuffer_Release);
     if (v.ndim < 1) throw py::value_error("bits must have at least one dimension, the bits of a block");
     if (!PyBuffer_IsContiguous(&v, 'C')) {
-        throw py::value_error("bits must be C-contiguous (take a copy, e.g. numpy.ascontiguousarray)doc");
+        throw py::value_error("bits must be C-contiguous (take a copy, e.g. numpy.ascontiguousarray)");
     }
     const PackFn pack = packer(v.format, v.itemsize);
     if (pack == nullptr) {

@@ -37,9 +37,13 @@ def crcmod_fn(poly, init):
 
 
 def test_catalogue_check_values():
-    """Every CRC of the catalogue gives its check value and the model's."""
+    """Every CRC of the catalogue gives its check value and the model's: by
+    crc where the degree is 8, 16, 24 or 32, by bit_crc everywhere."""
     for name, width, poly, init, check in qaleh4._catalogue:
-        assert qaleh4.crc(b"123456789", poly, init) == check == bitmodel.crc_bytes(b"123456789", poly, init), name
+        assert check == bitmodel.crc_bytes(b"123456789", poly, init), name
+        assert qaleh4.bit_crc(b"123456789", poly, init=init) == check, name
+        if width % 8 == 0:
+            assert qaleh4.crc(b"123456789", poly, init) == check, name
     assert [f(b"123456789") for f, _ in MEMBERS] == [0x9867, 0xCDE703, 0x23EF52, 0xF48279]
 
 

@@ -21,7 +21,7 @@ BAD = [
     (lambda: qaleh4.bit_crc_unpacked(np.zeros(8, np.float16), G), TypeError, "format"),
     (lambda: qaleh4.bit_crc_unpacked(np.zeros(8, ">i4"), G), TypeError, "byte order"),
     # non-contiguous arrays
-    (lambda: qaleh4.crc24a(np.zeros(64, np.uint8)[::2]), ValueError, "C-contiguous"),
+    (lambda: qaleh4.crc24a(np.zeros(64, np.uint8)[::2]), ValueError, r"C-contiguous \(.*ascontiguousarray\)$"),
     (lambda: qaleh4.bit_crc(memoryview(bytes(64))[::3], G), ValueError, "C-contiguous"),
     (lambda: qaleh4.bit_crc_unpacked(np.zeros((4, 16), np.uint8)[:, ::2], G), ValueError, "C-contiguous"),
     (lambda: qaleh4.bit_crc_unpacked(np.zeros((4, 16), np.uint8).T, G), ValueError, "C-contiguous"),
@@ -48,7 +48,7 @@ BAD = [
     (lambda: qaleh4.combine(G, -1, 2, 5), ValueError, "crc_a"),
     (lambda: qaleh4.combine(G, 1, 1 << 32, 5), ValueError, "crc_b"),
     # bad polynomials and init values; the library's statuses by name
-    (lambda: qaleh4.crc(b"x", 0x1021), ValueError, "crcErrPolyDegree"),
+    (lambda: qaleh4.crc(b"x", 0x1021), ValueError, r"degree 12; .* 1\.\.32\): crcErrPolyDegree"),
     (lambda: qaleh4.crc(b"", 0x61), ValueError, "crcErrPolyDegree"),
     (lambda: qaleh4.bit_crc(b"x", 1 << 33), ValueError, "crcErrPolyDegree"),
     (lambda: qaleh4.bit_crc(b"x", 1), ValueError, "crcErrPolyDegree"),
