@@ -81,3 +81,11 @@ def test_attach_and_check(poly):
                 buf[q // 8] ^= 0x80 >> (q % 8)
                 assert qaleh4.check(bytes(buf), poly, off, n, init) is False, (off, n, q)
                 buf[q // 8] ^= 0x80 >> (q % 8)
+    # bit_len None: the block runs up to the parity at the buffer's end.
+    for off in (0, 3):
+        buf = bytearray(rng.randbytes(9))
+        qaleh4.attach(buf, poly, off, None)
+        n = 72 - off - width
+        assert qaleh4.check(buf, poly, off, n) and qaleh4.check(bytes(buf), poly, off, None)
+        parity = int("".join(map(str, bitmodel.bits_of(buf)[off + n:])), 2)
+        assert parity == bitmodel.crc_span(buf, poly, off, n)
