@@ -282,50 +282,42 @@ Span bit_span(py::handle offset_obj, py::handle len_obj, size_t bytes, int64_t e
     return {offset, len};
 }
 
-uint32_t bit_crc(py::handle data, py::handle poly_obj, py::handle offset_obj, py::handle len_obj,
-                 py::handle init_obj) {
-    const Buffer buf(data, "data", false);
+// The course of bit_crc, attach and check: the buffer, the record, the
+// block (with `parity`: followed by its L parity bits), init; then `call` on
+// them, without the GIL for a long block; a negative status is raised.
+template <class Call>
+CrcStatus bit_call(const char* what, py::handle data, bool writable, bool parity, py::handle poly_obj,
+                   py::handle offset_obj, py::handle len_obj, py::handle init_obj, Call call) {
+    const Buffer buf(data, writable ? "buf" : "data", writable);
     QalBitCrc spare;
     const QalBitCrc* c = bit_records().get(poly_arg(poly_obj), spare);
-    const Span sp = bit_span(offset_obj, len_obj, buf.size(), 0);
+    const Span sp = bit_span(offset_obj, len_obj, buf.size(), parity ? c->degree : 0);
     const uint32_t init = init_arg(init_obj);
-    uint32_t crc = 0;
     CrcStatus s;
     {
         const MaybeRelease unlocked(size_t(sp.len / 8));
-        s = qalBitCrc(c, buf.data(), sp.offset, sp.len, init, &crc);
+        // Written only through attach, which asked for a writable buffer.
+        s = call(c, buf.wdata(), sp.offset, sp.len, init);
     }
-    if (s < 0) raise_status(s, "bit_crc");
+    if (s < 0) raise_status(s, what);
+    return s;
+}
+
+uint32_t bit_crc(py::handle data, py::handle poly, py::handle offset, py::handle len, py::handle init) {
+    uint32_t crc = 0;
+    bit_call("bit_crc", data, false, false, poly, offset, len, init,
+             [&](const QalBitCrc* c, const uint8_t* p, int64_t o, int64_t n, uint32_t i) {
+                 return qalBitCrc(c, p, o, n, i, &crc);
+             });
     return crc;
 }
 
-void attach(py::handle data, py::handle poly_obj, py::handle offset_obj, py::handle len_obj, py::handle init_obj) {
-    const Buffer buf(data, "buf", true);
-    QalBitCrc spare;
-    const QalBitCrc* c = bit_records().get(poly_arg(poly_obj), spare);
-    const Span sp = bit_span(offset_obj, len_obj, buf.size(), c->degree);
-    const uint32_t init = init_arg(init_obj);
-    CrcStatus s;
-    {
-        const MaybeRelease unlocked(size_t(sp.len / 8));
-        s = qalBitCrcAttach(c, buf.wdata(), sp.offset, sp.len, init);
-    }
-    if (s < 0) raise_status(s, "attach");
+void attach(py::handle buf, py::handle poly, py::handle offset, py::handle len, py::handle init) {
+    bit_call("attach", buf, true, true, poly, offset, len, init, qalBitCrcAttach);
 }
 
-bool check(py::handle data, py::handle poly_obj, py::handle offset_obj, py::handle len_obj, py::handle init_obj) {
-    const Buffer buf(data, "data", false);
-    QalBitCrc spare;
-    const QalBitCrc* c = bit_records().get(poly_arg(poly_obj), spare);
-    const Span sp = bit_span(offset_obj, len_obj, buf.size(), c->degree);
-    const uint32_t init = init_arg(init_obj);
-    CrcStatus s;
-    {
-        const MaybeRelease unlocked(size_t(sp.len / 8));
-        s = qalBitCrcCheck(c, buf.data(), sp.offset, sp.len, init);
-    }
-    if (s < 0) raise_status(s, "check");
-    return s == crcOk;
+bool check(py::handle data, py::handle poly, py::handle offset, py::handle len, py::handle init) {
+    return bit_call("check", data, false, true, poly, offset, len, init, qalBitCrcCheck) == crcOk;
 }
 
 uint32_t combine(py::handle poly_obj, py::handle a_obj, py::handle b_obj, py::handle len_obj) {
