@@ -2,6 +2,9 @@
 """Bad input: a TypeError or ValueError that says what is wrong, never a
 crash, and nothing written by a call that fails."""
 
+import ast
+import pathlib
+
 import numpy as np
 import pytest
 
@@ -80,12 +83,12 @@ def test_failed_attach_writes_nothing():
 
 
 def test_docstrings_and_stubs():
-    import pathlib
     names = ["crc16", "crc24a", "crc24b", "crc24c", "crc", "bit_crc", "attach", "check", "combine",
              "bit_crc_unpacked", "version"]
     for name in names:
         assert getattr(qaleh4, name).__doc__.startswith(name + "("), name
     stubs = pathlib.Path(qaleh4.__file__).with_name("qaleh4.pyi").read_text()
+    ast.parse(stubs)
     for name in names:
         assert f"def {name}(" in stubs, name
     v = qaleh4.version()
