@@ -143,6 +143,10 @@ def main():
           f"({bits.size / t_ours / 1e9:.2f} G elements/s); generator matrix in numpy "
           f"(float32 matmul, BLAS as installed): {t_matrix * 1e3:.1f} ms; ratio {t_matrix / t_ours:.0f}")
 
+    as_float = bits.astype(np.float32)
+    t_float = best_of(lambda: qaleh4.bit_crc_unpacked(as_float, g), 1, rounds)
+    print(f"  the same array as float32: {t_float * 1e3:.2f} ms")
+
     # ---- threads: the GIL is released on large calls
     big = rng.bytes(64 << 20)
 

@@ -24,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -375,8 +376,8 @@ bool pack_bytes(const uint8_t* src, int64_t k, uint8_t* out) {
     return _mm256_testz_si256(wrong, wrong) && tail_wrong == 0;
 }
 
-// Wider elements (integers of 2, 4 or 8 bytes, float32, float64): compared
-// with 0 and 1 one by one.
+// Wider elements (integers of 2, 4 or 8 bytes, float32, float64), one by
+// one: the tail of a row, and every element of 2 bytes.
 template <class T>
 bool pack_wide(const T* src, int64_t k, uint8_t* out) {
     bool ok = true;
@@ -393,14 +394,61 @@ bool pack_wide(const T* src, int64_t k, uint8_t* out) {
     return ok;
 }
 
+// Elements of 4 and 8 bytes, eight (one output byte) at a time, compared as
+// bit patterns: 1 is the pattern of T(1); 0 is the pattern 0 once the sign
+// bit of a float is cleared (so -0.0 counts as 0, as it compares equal to 0,
+// while NaN and -1.0 match neither).  The elements are put in reverse order
+// before movemask, which numbers its bits from the lowest element up, so that
+// the first element becomes the byte's top bit.
+template <class T>
+bool pack_wide_vector(const T* src, int64_t k, uint8_t* out) {
+    static_assert(sizeof(T) == 4 || sizeof(T) == 8);
+    using Bits = std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>;
+    const T one_value = T(1);
+    Bits one_bits;
+    std::memcpy(&one_bits, &one_value, sizeof one_bits);
+    const Bits magnitude = std::is_floating_point_v<T> ? ~Bits(0) >> 1 : ~Bits(0);
+    __m256i fine = _mm256_set1_epi8(-1);
+    int64_t i = 0;
+    if constexpr (sizeof(T) == 4) {
+        const __m256i one = _mm256_set1_epi32(int32_t(one_bits)), mag = _mm256_set1_epi32(int32_t(magnitude));
+        const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+        for (; i + 8 <= k; i += 8) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+            const __m256i is1 = _mm256_cmpeq_epi32(v, one);
+            const __m256i is0 = _mm256_cmpeq_epi32(_mm256_and_si256(v, mag), _mm256_setzero_si256());
+            fine = _mm256_and_si256(fine, _mm256_or_si256(is0, is1));
+            out[i / 8] = uint8_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(is1, reverse))));
+        }
+    } else {
+        const __m256i one = _mm256_set1_epi64x(int64_t(one_bits)), mag = _mm256_set1_epi64x(int64_t(magnitude));
+        for (; i + 8 <= k; i += 8) {
+            unsigned byte = 0;
+            for (int half = 0; half < 2; ++half) {
+                const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 4 * half));
+                const __m256i is1 = _mm256_cmpeq_epi64(v, one);
+                const __m256i is0 = _mm256_cmpeq_epi64(_mm256_and_si256(v, mag), _mm256_setzero_si256());
+                fine = _mm256_and_si256(fine, _mm256_or_si256(is0, is1));
+                const __m256i reversed = _mm256_permute4x64_epi64(is1, 0x1B);
+                byte = byte << 4 | unsigned(_mm256_movemask_pd(_mm256_castsi256_pd(reversed)));
+            }
+            out[i / 8] = uint8_t(byte);
+        }
+    }
+    const bool tail_ok = pack_wide(src + i, k - i, out + i / 8);
+    return _mm256_testc_si256(fine, _mm256_set1_epi8(-1)) && tail_ok;
+}
+
 using PackFn = bool (*)(const void* src, int64_t k, uint8_t* out);
 
 template <class T>
 bool pack_as(const void* src, int64_t k, uint8_t* out) {
     if constexpr (sizeof(T) == 1) {
         return pack_bytes(static_cast<const uint8_t*>(src), k, out);
-    } else {
+    } else if constexpr (sizeof(T) == 2) {
         return pack_wide(static_cast<const T*>(src), k, out);
+    } else {
+        return pack_wide_vector(static_cast<const T*>(src), k, out);
     }
 }
 

@@ -38,6 +38,13 @@ BAD = [
     (lambda: qaleh4.bit_crc_unpacked(np.array([[0, 1], [1, 0.5]]), G), ValueError, r"bits\[1, 1\] = 0.5"),
     (lambda: qaleh4.bit_crc_unpacked(np.array([1.0, np.nan], np.float32), G), ValueError, r"bits\[1\] = nan"),
     (lambda: qaleh4.bit_crc_unpacked(np.array([0, 257], np.uint16), G), ValueError, r"bits\[1\] = 257 is neither"),
+    (lambda: qaleh4.bit_crc_unpacked(np.r_[np.ones(9), -1, np.zeros(6)].astype(np.float32), G), ValueError,
+     r"bits\[9\] = -1.0"),
+    (lambda: qaleh4.bit_crc_unpacked(np.r_[np.ones(12), np.nan, np.zeros(3)], G), ValueError, r"bits\[12\] = nan"),
+    (lambda: qaleh4.bit_crc_unpacked(np.array([0] * 5 + [(1 << 32) | 1] + [0] * 10, np.uint64), G), ValueError,
+     r"bits\[5\] = 4294967297"),
+    (lambda: qaleh4.bit_crc_unpacked(np.array([0] * 3 + [-1] + [0] * 4, np.int32), G), ValueError,
+     r"bits\[3\] = -1"),
     (lambda: qaleh4.bit_crc_unpacked(np.uint8(1), G), ValueError, "at least one dimension"),
     # lengths beyond the data, negative offsets and lengths
     (lambda: qaleh4.bit_crc(b"ab", G, 10, 7), ValueError, "beyond the data's 16 bits"),

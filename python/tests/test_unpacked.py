@@ -34,6 +34,15 @@ def test_rows_match_bit_crc(dtype):
         assert qaleh4.bit_crc_unpacked(row, poly) == bitmodel.crc_bits(row.astype(int).tolist(), poly)
 
 
+def test_negative_zero_is_zero():
+    """-0.0 compares equal to 0, in every packing step."""
+    rng = np.random.default_rng(0)
+    bits = rng.integers(0, 2, size=(3, 45), dtype=np.uint8)
+    for dtype in (np.float32, np.float64):
+        signed = np.where(bits == 0, -0.0, 1.0).astype(dtype)
+        assert (qaleh4.bit_crc_unpacked(signed, qaleh4.GCRC11) == qaleh4.bit_crc_unpacked(bits, qaleh4.GCRC11)).all()
+
+
 def test_shapes():
     rng = np.random.default_rng(3)
     bits = rng.integers(0, 2, size=(2, 3, 4, 50), dtype=np.uint8)
