@@ -8,7 +8,7 @@
 //
 // Every argument is checked here before the library sees it, so a bad call
 // raises TypeError or ValueError and never reaches a pointer that is not
-// there.  Calls over more than kReleaseBytes bytes run without the GIL; the
+// there.  Calls over kReleaseBytes bytes or more run without the GIL; the
 // Py_buffer held meanwhile keeps the exporter from resizing or freeing its
 // memory (a bytearray refuses to resize while exported).
 #include <pybind11/numpy.h>
@@ -37,12 +37,13 @@ namespace catalogue = qal::catalogue;
 
 namespace {
 
-// Below this many bytes the CRC takes less time than giving up the GIL and
-// taking it back (a few hundred nanoseconds when other threads want it).
+// From this many bytes on, a CRC (some hundreds of nanoseconds) is worth
+// giving up the GIL for, so that other threads run meanwhile; below, giving
+// it up and taking it back (tens of nanoseconds alone, far more when other
+// threads want it) would cost more than the CRC itself.
 constexpr size_t kReleaseBytes = 4096;
 
-// The largest byte count of one library call (its lengths are int32_t): a
-// multiple of 128, so every call but the last covers whole folding blocks.
+// The largest byte count of one library call, whose lengths are int32_t.
 constexpr size_t kChunkBytes = size_t(1) << 30;
 
 std::string hex(uint64_t v) {
@@ -112,7 +113,6 @@ public:
     const uint8_t* data() const { return static_cast<const uint8_t*>(view_.buf); }
     uint8_t* wdata() const { return static_cast<uint8_t*>(view_.buf); }
     size_t size() const { return size_t(view_.len); }
-    const Py_buffer& view() const { return view_; }
 
 private:
     Py_buffer view_;
@@ -153,7 +153,7 @@ public:
         // wins, and both are the same.
         auto made = std::make_unique<Record>();
         const CrcStatus s = Make(poly, made.get());
-        if (s < 0) raise_status(s, "poly " + hex(poly));
+        if (s < 0) raise_status(s, "poly " + hex(poly) + " (degree " + std::to_string(63 - __builtin_clzll(poly)) + ")");
         std::lock_guard<std::mutex> lock(mutex_);
         const auto it = records_.find(poly);
         if (it != records_.end()) return it->second.get();

@@ -60,7 +60,7 @@ BAD = [
     # bad polynomials and init values; the library's statuses by name
     (lambda: qaleh4.crc(b"x", 0x1021), ValueError, r"degree 12; .* 1\.\.32\): crcErrPolyDegree"),
     (lambda: qaleh4.crc(b"", 0x61), ValueError, "crcErrPolyDegree"),
-    (lambda: qaleh4.bit_crc(b"x", 1 << 33), ValueError, "crcErrPolyDegree"),
+    (lambda: qaleh4.bit_crc(b"x", 1 << 33), ValueError, r"poly 0x200000000 \(degree 33\): crcErrPolyDegree"),
     (lambda: qaleh4.bit_crc(b"x", 1), ValueError, "crcErrPolyDegree"),
     (lambda: qaleh4.combine(1 << 40, 0, 0, 1), ValueError, "crcErrPolyDegree"),
     (lambda: qaleh4.bit_crc_unpacked(np.zeros(4, np.uint8), 1 << 62), ValueError, "crcErrPolyDegree"),
