@@ -131,6 +131,9 @@ private:
 
 // ---- Records, one per polynomial -----------------------------------------
 
+// The degree of a polynomial other than 0: the index of its top bit.
+unsigned degree(uint64_t poly) { return 63u - unsigned(__builtin_clzll(poly)); }
+
 // The records made so far, kept for the life of the process so that a
 // polynomial's record is built once.  Lookups take a mutex, so the cache does
 // not lean on the GIL; a record never moves once made (the map holds
@@ -153,7 +156,7 @@ public:
         // wins, and both are the same.
         auto made = std::make_unique<Record>();
         const CrcStatus s = Make(poly, made.get());
-        if (s < 0) raise_status(s, "poly " + hex(poly) + " (degree " + std::to_string(63 - __builtin_clzll(poly)) + ")");
+        if (s < 0) raise_status(s, "poly " + hex(poly) + " (degree " + std::to_string(degree(poly)) + ")");
         std::lock_guard<std::mutex> lock(mutex_);
         const auto it = records_.find(poly);
         if (it != records_.end()) return it->second.get();
@@ -185,8 +188,6 @@ RecordCache<QalBitCrc, make_bit_crc>& bit_records() {
 }
 
 // ---- Byte CRCs -----------------------------------------------------------
-
-unsigned degree(uint64_t poly) { return 63u - unsigned(__builtin_clzll(poly)); }
 
 bool generic_degree(unsigned d) { return d == 8 || d == 16 || d == 24 || d == 32; }
 
