@@ -18,7 +18,7 @@ counts: other work on the machine only ever slows a round down).
 
 --module-dir is where `import qaleh4` finds the module (default: the
 build folder build/python); --lib the shared library libqaleh4.so
-(default: build/python/qaleh4/lib/libqaleh4.so, built on demand).
+(default: that of the release build, build/release/lib, built on demand).
 """
 
 import argparse
@@ -56,7 +56,7 @@ def paired(fns, number, rounds):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--module-dir", default=str(ROOT / "build/python"))
-    ap.add_argument("--lib", default=str(ROOT / "build/python/qaleh4/lib/libqaleh4.so"))
+    ap.add_argument("--lib", default=str(ROOT / "build/release/lib/libqaleh4.so"))
     ap.add_argument("--quick", action="store_true", help="fewer rounds, noisier")
     args = ap.parse_args()
     rounds = 3 if args.quick else 9
@@ -67,8 +67,8 @@ def main():
     import qaleh4
 
     if not os.path.exists(args.lib):
-        subprocess.run(["cmake", "--build", str(ROOT / "build/python"), "--target", "qaleh4", "-j", "8"],
-                       check=True, stdout=subprocess.DEVNULL)
+        for step in (["cmake", "--preset", "release"], ["cmake", "--build", "--preset", "release", "--target", "qaleh4", "-j", "8"]):
+            subprocess.run(step, cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
     lib = ctypes.CDLL(args.lib)
     c_crc24a = lib.qalsCRC24a_8u
     c_crc24a.argtypes = [ctypes.c_void_p, ctypes.c_int32, ctypes.POINTER(ctypes.c_uint32)]
