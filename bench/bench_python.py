@@ -67,7 +67,8 @@ def main():
     import qaleh4
 
     if not os.path.exists(args.lib):
-        for step in (["cmake", "--preset", "release"], ["cmake", "--build", "--preset", "release", "--target", "qaleh4", "-j", "8"]):
+        for step in (["cmake", "--preset", "release"],
+                     ["cmake", "--build", "--preset", "release", "--target", "qaleh4", "-j", "8"]):
             subprocess.run(step, cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
     lib = ctypes.CDLL(args.lib)
     c_crc24a = lib.qalsCRC24a_8u
