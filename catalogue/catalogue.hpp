@@ -82,16 +82,25 @@ constexpr bool generic(const Crc& c) { return c.width == 8 || c.width == 16 || c
 // Whether the row is a standard member with byte- and bit-stream functions.
 constexpr bool member(const Crc& c) { return c.bytes != nullptr; }
 
-// Each row's width is the degree of its polynomial, and every member has both
-// functions.
+// Each row's width is the degree of its polynomial.
 constexpr bool rows_consistent() {
     for (const Crc& c : kCrcs) {
         if (c.width < 1 || c.width > 32 || (c.poly >> c.width) != 1) return false;
-        if ((c.bytes == nullptr) != (c.bits == nullptr) || (c.bytes != nullptr) != (c.option != nullptr)) return false;
     }
     return true;
 }
 static_assert(rows_consistent());
+
+// Every member has both functions and a qalcrc option, and no other row has
+// any.  For the tests to check at run time: whether a function's address is
+// null is no constant expression where the compiler may not assume that
+// functions lie away from address 0 (GCC with any sanitizer).
+constexpr bool members_complete() {
+    for (const Crc& c : kCrcs) {
+        if ((c.bytes == nullptr) != (c.bits == nullptr) || (c.bytes != nullptr) != (c.option != nullptr)) return false;
+    }
+    return true;
+}
 
 }  // namespace qal::catalogue
 

@@ -90,7 +90,8 @@
 
 /* Filled by qalBitCrcInit, read-only after; owned by the caller, in any
  * storage.  It holds no pointer: it may be copied, and any number of threads
- * may read one at once.  The fields are for this header's functions. */
+ * may read one at once.  Every byte is written by qalBitCrcInit and depends
+ * only on the generator.  The fields are for this header's functions. */
 typedef struct QalBitCrc {
     CRCOptPoly rec;        /* qalsGenCRCOptPoly_8u's record for `lifted` */
     int64_t    poly;       /* g, as given */
@@ -109,6 +110,14 @@ extern "C" {
 #endif
 
 /* ---- Internals of the functions below (not for callers) ---------------- */
+
+/* Lifting.  With G = g x^k (k = W - L) and any polynomial A,
+ *     (A x^k) mod G = x^k (A mod g):
+ * multiplying the whole division by x^k moves the remainder up k bits and
+ * changes nothing else, whether or not g has a constant term.  So the
+ * register is kept as R = r x^k, W bits wide, modulo G: the initial value
+ * goes in k bits higher, qalsCRC_8u runs the whole bytes modulo G (degree 8,
+ * 16, 24 or 32), and the CRC is R >> k. */
 
 /* Blocks of fewer whole bytes than this go through the table: the call into
  * the folding kernel costs more than the few table steps. */
@@ -269,8 +278,11 @@ static inline CrcStatus qalBitCrcInit(QalBitCrc* c, uint64_t poly) {
     c->lift = W - L;
     c->reserved = 0;
     c->reserved2 = 0;
-    /* Degree W is 8, 16, 24 or 32: the record cannot be refused. */
+    /* Degree W is 8, 16, 24 or 32: the record cannot be refused.  It leaves
+     * its reserved bytes alone; they are zeroed so that every byte of *c
+     * depends on poly alone (two records of a generator compare equal). */
     (void)qalsGenCRCOptPoly_8u((int64_t)G, &c->rec);
+    for (i = 0; i < sizeof c->rec.reserved; ++i) c->rec.reserved[i] = 0;
     for (i = 0; i < 256; ++i) {
         uint64_t r = (uint64_t)i << W;
         uint32_t b;

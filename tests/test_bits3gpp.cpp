@@ -75,6 +75,7 @@ TEST(Bits3gpp, CatalogueGeneratorsGiveTheirCheckValues) {
     uint8_t moved[11] = {0xA8};
     for (unsigned q = 0; q < 72; ++q) qal::test::msb_set_bit(moved, 5 + q, qal::test::msb_bit(digits, q));
     moved[10] = 0x5F;
+    EXPECT_TRUE(qal::catalogue::members_complete());
     for (const auto& row : qal::catalogue::kCrcs) {
         if (row.gcrc == nullptr) continue;
         SCOPED_TRACE(row.name);
@@ -393,8 +394,11 @@ TEST(Bits3gppCpp, ReadyGeneratorsMatchTheCatalogue) {
         EXPECT_EQ(&g, &r.get());
         EXPECT_EQ(g.poly(), gcrc_poly(r.gcrc));
         EXPECT_EQ(g.degree(), msb_degree(g.poly()));
-        const QalBitCrc c = make(g.poly());
-        EXPECT_EQ(std::memcmp(&g.record(), &c, sizeof c), 0);  // filled by qalBitCrcInit
+        // Filled by qalBitCrcInit, every byte of it, whatever was there.
+        QalBitCrc c;
+        std::memset(&c, 0x5A, sizeof c);
+        EXPECT_EQ(qalBitCrcInit(&c, g.poly()), crcOk);
+        EXPECT_EQ(std::memcmp(&g.record(), &c, sizeof c), 0);
         for (const auto& row : qal::catalogue::kCrcs) {
             if (row.gcrc != nullptr && std::string_view(row.gcrc) == r.gcrc) {
                 EXPECT_EQ(g(qal::bit_view(digit_bytes())), row.check);

@@ -9,16 +9,7 @@
 
 #include "qaleh4_bits.h"
 
-static int passed, failed;
-
-static void expect(int ok, const char* what) {
-    if (ok) {
-        ++passed;
-    } else {
-        ++failed;
-        printf("FAILED: %s\n", what);
-    }
-}
+#include "support/c_expect.h"
 
 int main(void) {
     static const uint8_t digits[9] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
@@ -74,6 +65,5 @@ int main(void) {
     expect(qalBitCrc(&c, digits, 3, 0, 0x123, &crc) == crcOk && crc == 0x123, "length 0 gives the init");
     expect(strcmp(qalStatusText(crcErrSize), qalStatusText(12345)) != 0, "status text");
 
-    printf("%d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    return expect_summary();
 }

@@ -5,16 +5,7 @@
 
 #include "qaleh4.h"
 
-static int passed, failed;
-
-static void expect(int ok, const char* what) {
-    if (ok) {
-        ++passed;
-    } else {
-        ++failed;
-        printf("FAILED: %s\n", what);
-    }
-}
+#include "support/c_expect.h"
 
 int main(void) {
     static const uint8_t digits[9] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
@@ -58,6 +49,5 @@ int main(void) {
     expect(qalsCRC24a_8u(NULL, 9, &crc) == crcErrNullPtr && crc == 7, "null source");
     expect(qalsCRC24a_8u(digits, 0, &crc) == crcErrSize && crc == 7, "zero length");
 
-    printf("%d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    return expect_summary();
 }

@@ -2,70 +2,106 @@
 // (the four-lane engine of the standard members and the eight-lane generic
 // kernel).
 //
-// Values.  A 16-byte block of the message is held as one 128-bit polynomial
-// with its first byte in bits 127..120 and its last byte in bits 7..0, so the
-// message is read "most significant byte first" and bit i of the register is
-// the coefficient of x^i.  hi(A) is bits 127..64, lo(A) bits 63..0.
+// Values.  A 16-byte block of the message is one 128-bit polynomial, first
+// byte most significant (frame/load.hpp reads it so).  hi(A) is bits 127..64
+// of a 128-bit A, lo(A) bits 63..0; (x) is the carry-less product of two
+// 64-bit values, ^ is exclusive or.
+//
+// Modulus.  Both engines compute modulo the normalised polynomial
+// P' = P * x^(32-d) of a CRC polynomial P of degree d: the same residue as
+// modulo P, moved up by 32-d bits, so that one set of 32-bit machinery serves
+// every degree; the CRC is moved back down by 32-d bits at the very end.
 //
 // Folding.  If A stands for a piece of the message that is followed by 8m
 // more bytes, its contribution to the CRC is A * x^(8m) modulo P'.  Writing
 // A = hi(A) * x^64 + lo(A):
-//     A * x^k  ==  hi(A) * (x^(k+64) mod P')  +  lo(A) * (x^k mod P')
-// so two 64x64 carry-less products with precomputed residues replace the
-// shift by k bits, and the result (at most 127 bits) can be xored onto the
-// block that sits k bits further along.  fold_onto() takes the two residues
-// in one register: the multiplier of lo(A) in the low quadword, that of hi(A)
-// in the high one.
+//     A * x^k  ==  lo(A) * x^k  +  hi(A) * x^(k+64)   (mod P')
+// so two 64 x 64 carry-less products with precomputed multipliers replace
+// the shift by k bits, and the result (at most 127 bits) can be xored onto
+// the block that sits k bits further along.
 //
-// Barrett.  For a W of at most 64 bits and P' of degree 32, the quotient
-// floor(W / P') equals ((floor(W / x^32) * mu) / x^32) with
-// mu = floor(x^64 / P'), because the discarded low bits cannot carry into the
-// quotient in GF(2).  W - q * P' is then the remainder, below 2^32.
+// A multiplier can enter a product in two ways, and the engines use both.
+// As it stands: x^k mod P', a residue below 2^32 (the standard members'
+// constants, and a record's fold[1] and fold[0] in the final reduction).  Or
+// times x^32: a record's fold[i] = x^(k-32) mod P' placed in the top half of
+// the 64-bit operand, which is congruent to x^k and as wide as the operand
+// allows.  Either way the product of a 64-bit half with it stays below 2^128.
+//
+// The constants of one polynomial, named by what they do.  Each engine takes
+// them from a source of its own (standard::Member for a standard member,
+// generic::RecordConstants for a record), and every source offers the same
+// members, used by the same names in both engines:
+//     carry_lo(m), carry_hi(m)   the multipliers of lo(A) and hi(A) that carry
+//                                a 128-bit A m blocks (16m bytes) along:
+//         lo(A) (x) carry_lo(m)  ^  hi(A) (x) carry_hi(m)  ==  A * x^(128m)  (mod P')
+//     final_x96(), final_x64()   x^96 mod P' and x^64 mod P' as they stand, for
+//                                the two steps of the final reduction
+//     barrett_mu(), pn()         mu = floor(x^64 / P') and P', for the Barrett step
 #ifndef QAL_FRAME_CLMUL_HPP
 #define QAL_FRAME_CLMUL_HPP
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <immintrin.h>
+#include <utility>
+
+#include "frame/load.hpp"
 
 namespace qal::clmul {
 
-using v128 = __m128i;
+template <class K>
+concept FoldConstants = requires(const K& k, int m) {
+    { k.carry_lo(m) } -> std::convertible_to<uint64_t>;
+    { k.carry_hi(m) } -> std::convertible_to<uint64_t>;
+    { k.final_x96() } -> std::convertible_to<uint64_t>;
+    { k.final_x64() } -> std::convertible_to<uint64_t>;
+    { k.barrett_mu() } -> std::convertible_to<uint64_t>;
+    { k.pn() } -> std::convertible_to<uint64_t>;
+};
 
-// Reverses the 16 bytes of a register: memory order -> polynomial order.
-inline v128 reverse_mask() {
-    return _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+// Two 64-bit multipliers in one register: k_lo for lo(A), k_hi for hi(A).
+inline v128 multiplier(uint64_t k_lo, uint64_t k_hi) {
+    return _mm_set_epi64x(int64_t(k_hi), int64_t(k_lo));
 }
 
-// The block at p, most significant byte first.  Reads exactly p[0..15].
-inline v128 load_block(const uint8_t* p, v128 rev) {
-    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const v128*>(p)), rev);
+// The fold multiplier that carries a 128-bit value m blocks along.
+template <FoldConstants K>
+inline v128 carry_by(const K& k, int m) {
+    return multiplier(k.carry_lo(m), k.carry_hi(m));
 }
 
-// Big-endian loads of 2, 4 and 8 bytes: the first byte lands in the top bits,
-// which is the polynomial order of the message.  Each reads exactly its bytes.
-inline uint64_t load_be64(const uint8_t* p) {
-    uint64_t v;
-    __builtin_memcpy(&v, p, 8);
-    return __builtin_bswap64(v);
+// B xor Fold(A): lo(A) (x) k.lo  xor  hi(A) (x) k.hi  xor  B, the step of
+// every folding loop.  B is xored onto the low product before the high one
+// joins: the same value as the other order, but when another thread shares
+// the core's multiplier the two products leave it further apart, and the
+// loops then kept pace better this way (the two orders timed against each
+// other in one process; no benchmark of the suite isolates it).
+inline v128 fold_onto(v128 a, v128 k, v128 b) {
+    const v128 hi = _mm_clmulepi64_si128(a, k, 0x11);
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(a, k, 0x00), b), hi);
 }
-inline uint32_t load_be32(const uint8_t* p) {
-    uint32_t v;
-    __builtin_memcpy(&v, p, 4);
-    return __builtin_bswap32(v);
-}
-inline uint32_t load_be16(const uint8_t* p) {
-    uint16_t v;
-    __builtin_memcpy(&v, p, 2);
-    return __builtin_bswap16(v);
+
+// Folds the Blocks blocks from p on into Lanes accumulators, block j into
+// lane j mod Lanes, each with the multiplier k.  With as many lanes as
+// blocks it is one pass of the N-lane phase (N independent multiply chains
+// in flight); with one lane it is a pass of the single lane, one chain.
+// Written out by the compiler from the index list, in block order.
+template <size_t Lanes, size_t Blocks>
+[[gnu::always_inline]] inline void fold_blocks(v128 (&lane)[Lanes], v128 k, const uint8_t* p, v128 rev) {
+    [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
+        ((lane[J % Lanes] = fold_onto(lane[J % Lanes], k, load_block(p + kBlockBytes * J, rev))), ...);
+    }(std::make_index_sequence<Blocks>{});
 }
 
 // Runs pass(p) for p = from, from + step, ... up to `to` (step divides the
 // distance; step is 64 or 128).  While the cache lines kPrefetchAhead bytes
 // ahead of a pass still lie inside [from, to), they are asked for first: from
-// memory the hardware's own prefetching alone left some 5 % of the bandwidth
-// unused.  No line outside the range is asked for, and a prefetch reads
-// nothing and cannot fault.
+// memory the hardware's own prefetching alone left part of the bandwidth
+// unused (bench: pair/CRC32/qalsCRC_8u/isal/67108864 went from 0.95 to 1.00
+// with it; docs/bench-report.txt has the figures of this code).  No line
+// outside the range is asked for, and a prefetch reads nothing and cannot
+// fault.
 inline constexpr size_t kPrefetchAhead = 1024;
 template <size_t Step, class Pass>
 [[gnu::always_inline]] inline void stream(const uint8_t* from, const uint8_t* to, Pass pass) {
@@ -80,19 +116,21 @@ template <size_t Step, class Pass>
     for (; p != to; p += Step) pass(p);
 }
 
-// Two residues as one fold multiplier: k_lo multiplies lo(A), k_hi hi(A).
-inline v128 multiplier(uint64_t k_lo, uint64_t k_hi) {
-    return _mm_set_epi64x(int64_t(k_hi), int64_t(k_lo));
-}
-
-// B xor Fold(A): lo(A) (x) k.lo  xor  hi(A) (x) k.hi  xor  B, the step of
-// every folding loop.  B is xored onto the low product before the high one
-// joins: the same value as the other order, but when another thread shares
-// the core's multiplier (the two products then leave it further apart), the
-// loops ran up to 9 % faster this way.
-inline v128 fold_onto(v128 a, v128 k, v128 b) {
-    const v128 hi = _mm_clmulepi64_si128(a, k, 0x11);
-    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(a, k, 0x00), b), hi);
+// The N-lane phase over [src, end): lane j starts as the block at 16j (lane 0
+// as `first`, the block at src as the caller prepared it), and every pass
+// carries each lane N blocks along with k and adds the next block of its own,
+// so that lane j gathers the blocks j, j + N, j + 2N, ...  end - src is a
+// multiple of 16N, at least 16N.  The caller merges the lanes.
+template <size_t N>
+[[gnu::always_inline]] inline void fold_lanes(v128 (&lane)[N], const uint8_t* src, const uint8_t* end, v128 first,
+                                              v128 k, v128 rev) {
+    lane[0] = first;
+    [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
+        ((lane[J + 1] = load_block(src + kBlockBytes * (J + 1), rev)), ...);
+    }(std::make_index_sequence<N - 1>{});
+    stream<kBlockBytes * N>(src + kBlockBytes * N, end, [&](const uint8_t* p) __attribute__((always_inline)) {
+        fold_blocks<N, N>(lane, k, p, rev);
+    });
 }
 
 // Byte-shuffle masks for the tail step, one table read at different offsets:
@@ -129,23 +167,43 @@ inline v128 top_bytes(v128 a, unsigned t) {
 //
 // With H = the top t bytes of A:
 //     A * x^(8t) + T  ==  (A << 8t mod x^128) + T + H * x^128
-// and H * x^128 is one fold with the 16-byte multiplier k16.
-inline v128 absorb_tail(v128 a, v128 last, unsigned t, v128 k16) {
+// and H * x^128 is one fold with the one-block multiplier k1.
+inline v128 absorb_tail(v128 a, v128 last, unsigned t, v128 k1) {
     const v128 shl = _mm_shuffle_epi8(a, table_load(kTailShuffle + 16 - t));
     const v128 h = top_bytes(a, t);
     const v128 tail = _mm_and_si128(last, table_load(kLowBytes + 16 - t));
-    return fold_onto(h, k16, _mm_xor_si128(shl, tail));
+    return fold_onto(h, k1, _mm_xor_si128(shl, tail));
 }
 
 // The Barrett step: W (at most 64 bits, in the low quadword of w) -> W mod P'
-// (below 2^32), with mu_pn = multiplier(mu, P').  It stays in vector
-// registers: each move between them and the integer registers would add to
-// the latency of the call's one dependent chain.  The remainder is the low
-// 32 bits of the result (the bits above it are not cleared); crc_word takes
-// it out, or a caller shifts and stores it straight from the register.
+// (below 2^32), with mu_pn = multiplier(mu, P'), mu = floor(x^64 / P').
+//
+// Why two products give the quotient q = floor(W / P'), in GF(2)[x], where
+// floor() drops the negative powers of a quotient and is linear:
+//  1. W = W_hi * x^32 + W_lo with W_lo below x^32.  W_lo is of lower degree
+//     than P' and adds nothing to the quotient: q = floor(W_hi * x^32 / P').
+//  2. Dividing by P' and then by x^32 is dividing by P' * x^32, so
+//     q = floor(floor(W_hi * x^64 / P') / x^32).
+//  3. x^64 = mu * P' + r with r below x^32, hence
+//     W_hi * x^64 = (W_hi * mu) * P' + W_hi * r, and
+//     floor(W_hi * x^64 / P') = W_hi * mu + floor(W_hi * r / P').
+//  4. W_hi * r is below x^63, so floor(W_hi * r / P') is below x^31 and the
+//     division by x^32 drops it: q = floor(W_hi * mu / x^32).  W_hi * mu is
+//     below x^64, one 64-bit product.
+//  5. R = W + q * P' is then W mod P', of degree below 32: the bits from 32
+//     up cancel.  A third product, q (x) P', gives it.
+// The step stays in vector registers: each move between them and the integer
+// registers would add to the latency of the call's one dependent chain.  The
+// remainder is the low 32 bits of the result; the high quadword is left as it
+// was (whatever w held there) and is never read.
 inline v128 barrett(v128 w, v128 mu_pn) {
     const v128 q = _mm_srli_epi64(_mm_clmulepi64_si128(_mm_srli_epi64(w, 32), mu_pn, 0x00), 32);
     return _mm_xor_si128(w, _mm_clmulepi64_si128(q, mu_pn, 0x10));
+}
+
+template <FoldConstants K>
+inline v128 barrett_by(const K& k) {
+    return multiplier(k.barrett_mu(), k.pn());
 }
 
 inline uint32_t crc_word(v128 r) { return uint32_t(_mm_cvtsi128_si32(r)); }
@@ -170,6 +228,15 @@ inline v128 remainder(v128 a, v128 k96_64, v128 mu_pn) {
     const v128 b = _mm_xor_si128(_mm_clmulepi64_si128(a, k96_64, 0x01), lo_up);
     const v128 w = _mm_xor_si128(b, _mm_clmulepi64_si128(b, k96_64, 0x11));
     return barrett(w, mu_pn);
+}
+
+// 128-bit A, standing for a message as the engines' invariant says, -> its
+// CRC of degree d = 32 - up in the low bits of the register (bits above it
+// not cleared): the final reduction and the Barrett step with the constants
+// of K, then the move from P' down to P.
+template <FoldConstants K>
+inline v128 crc_of(v128 a, const K& k, unsigned up) {
+    return crc_down(remainder(a, multiplier(k.final_x96(), k.final_x64()), barrett_by(k)), up);
 }
 
 }  // namespace qal::clmul

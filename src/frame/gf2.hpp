@@ -38,17 +38,21 @@ constexpr uint32_t times_x(uint32_t r, uint64_t pn) {
     return uint32_t((r & 0x80000000u) ? wide ^ pn : wide);
 }
 
-// x^e mod P', as e steps from R = 1 (eight steps per pass: e is a multiple
-// of 8 for every constant the kernels use, and passes of a byte keep the loop
+// R(x) * x^k mod P', as k steps (eight steps per pass: k is a multiple of 8
+// for every constant the kernels use, and passes of a byte keep the loop
 // short at compile time).
-constexpr uint32_t xpow_mod(uint32_t e, uint64_t pn) {
-    uint32_t r = 1;
+constexpr uint32_t times_xk(uint32_t r, uint32_t k, uint64_t pn) {
     uint32_t step = 0;
-    for (; step + 8 <= e; step += 8) {
-        for (int k = 0; k < 8; ++k) r = times_x(r, pn);
+    for (; step + 8 <= k; step += 8) {
+        for (int i = 0; i < 8; ++i) r = times_x(r, pn);
     }
-    for (; step < e; ++step) r = times_x(r, pn);
+    for (; step < k; ++step) r = times_x(r, pn);
     return r;
+}
+
+// x^e mod P', as e steps from R = 1.
+constexpr uint32_t xpow_mod(uint32_t e, uint64_t pn) {
+    return times_xk(1, e, pn);
 }
 
 // floor(x^64 / P'): the Barrett constant, 33 bits with bit 32 set.

@@ -72,10 +72,10 @@ QAL_API CrcStatus qalsCRC_8u(const uint8_t* src, int32_t len, int64_t poly, cons
     // caller's record is not looked at.  The degrees are known at compile
     // time.  The two most used generic CRCs (CRC-16/T10-DIF and the CRC-32
     // polynomial) are tested first and run in place, without even the jump
-    // to a path of their own: on short inputs each jump shows.  The CRC-32
-    // kernel follows its test as the straight path and T10-DIF is one taken
-    // branch away; tested one after the other, each test-and-jump cost the
-    // second polynomial some three cycles per call.
+    // to a path of their own: on short inputs each jump shows (bench:
+    // pair/T10-DIF/qalsCRC_8u/isal/32 and pair/CRC32/qalsCRC_8u/isal/32).
+    // The CRC-32 kernel follows its test as the straight path and T10-DIF is
+    // one taken branch away.
     if (poly == kBuiltinRecords[kRecord18BB7].poly) {
         ownCRCFold18BB7(src, init, len, builtin_degree(kRecord18BB7), nullptr, crc);
         return crcOk;

@@ -70,6 +70,15 @@ inline constexpr CRCOptPoly kBuiltinRecords[7] = {
 };
 inline constexpr int kRecord18BB7 = 2;
 
+// The index of the built-in record of poly, or -1 when there is none.
+constexpr int builtin_record(uint64_t poly) {
+    for (int i = 0; i < int(sizeof kBuiltinRecords / sizeof kBuiltinRecords[0]); ++i) {
+        if (uint64_t(kBuiltinRecords[i].poly) == poly) return i;
+    }
+    return -1;
+}
+static_assert(builtin_record(0x18BB7) == kRecord18BB7 && builtin_record(0x1FF) == -1);
+
 // Published constants: the Barrett constant of every built-in record, and
 // every folding constant of the 24-bit record for 0x1864CFB.
 constexpr bool mu_column_matches() {

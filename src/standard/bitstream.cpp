@@ -46,20 +46,26 @@ inline void place(uint8_t* dst, int32_t dst_bit_offset, clmul::v128 c) {
     for (unsigned j = 0; j <= K; ++j) dst[j] = uint8_t(word >> (8 * j));
 }
 
+// The masks of the message's first and last byte (clmul::EdgeMasks).  The
+// first byte keeps its bits from the source offset up (none from an offset
+// of 8 on; offsets count modulo 32, as the 32-bit shift takes them), the last
+// byte its low bitLen mod 8 bits, or all eight when that is 0.  All ones
+// above bit 7 in both.
+inline clmul::EdgeMasks edge_masks(int32_t src_bit_offset, int32_t bit_len) {
+    const uint64_t above = ~uint64_t(0xFF);
+    return {
+        .first = uint64_t(0xFFFFFFFFu << (uint32_t(src_bit_offset) % 32)) | above,
+        .last = uint64_t(0xFFu >> ((8 - unsigned(bit_len) % 8) % 8)) | above,
+    };
+}
+
 // Messages of 17 bytes and more, and every message with the gate shut: out
 // of line, so that the short path, the common call, carries neither their
 // code nor their registers.
 template <const Member& M>
-[[gnu::noinline]] uint32_t long_crc(const uint8_t* src, size_t n, uint8_t m_first, uint8_t m_last, bool open) {
-    if (n > 16 && (open || clmul_allowed())) {
-        // The first block read holds M[0] in its top byte, and the block that
-        // ends at byte n-1 holds M[n-1] in its bottom byte; n >= 17 keeps the
-        // two blocks apart.
-        const clmul::v128 first = _mm_set_epi64x(int64_t(~(uint64_t(uint8_t(~m_first)) << 56)), -1);
-        const clmul::v128 last = _mm_set_epi64x(-1, int64_t(~uint64_t(uint8_t(~m_last))));
-        return fold<M>(src, n, first, last);
-    }
-    return bitwise<M>(src, n, m_first, m_last);
+[[gnu::noinline]] uint32_t long_crc(const uint8_t* src, size_t n, clmul::EdgeMasks m, bool open) {
+    if (n > kShortMax && (open || clmul_allowed())) return fold<M>(src, n, m);
+    return bitwise<M>(src, n, m);
 }
 
 template <const Member& M>
@@ -73,12 +79,10 @@ CrcStatus bit_crc(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst, int3
     // across the call, so fewer registers to save around it.
     const bool open = clmul_allowed();
     const size_t n = (size_t(bit_len) + 7) / 8;
-    const unsigned r = unsigned(bit_len) % 8;
-    const uint8_t m_first = uint8_t(0xFFFFFFFFu << (uint32_t(src_bit_offset) % 32));
-    const uint8_t m_last = uint8_t(0xFFu >> ((8 - r) % 8));  // r low bits, or all when r is 0
+    const clmul::EdgeMasks m = edge_masks(src_bit_offset, bit_len);
 
-    const clmul::v128 c = n <= 16 && open ? short_crc<M>(src, n, m_first, m_last)
-                                          : _mm_cvtsi32_si128(int(long_crc<M>(src, n, m_first, m_last, open)));
+    const clmul::v128 c = n <= kShortMax && open ? short_crc<M>(src, n, m)
+                                                 : _mm_cvtsi32_si128(int(long_crc<M>(src, n, m, open)));
     place<M.width / 8>(dst, dst_bit_offset, c);
     return crcOk;
 }
@@ -88,23 +92,16 @@ CrcStatus bit_crc(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst, int3
 
 using namespace qal::standard;
 
+// Two lines a member: the prototype of qaleh4.h, the body bit_crc's.
 extern "C" {
 
 QAL_API CrcStatus qalsCRC16_1u(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst, int32_t dstBitOffset,
-                               int32_t bitLen) {
-    return bit_crc<kCrc16>(src, srcBitOffset, dst, dstBitOffset, bitLen);
-}
+    int32_t bitLen) { return bit_crc<kCrc16>(src, srcBitOffset, dst, dstBitOffset, bitLen); }
 QAL_API CrcStatus qalsCRC24a_1u(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst, int32_t dstBitOffset,
-                                int32_t bitLen) {
-    return bit_crc<kCrc24a>(src, srcBitOffset, dst, dstBitOffset, bitLen);
-}
+    int32_t bitLen) { return bit_crc<kCrc24a>(src, srcBitOffset, dst, dstBitOffset, bitLen); }
 QAL_API CrcStatus qalsCRC24b_1u(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst, int32_t dstBitOffset,
-                                int32_t bitLen) {
-    return bit_crc<kCrc24b>(src, srcBitOffset, dst, dstBitOffset, bitLen);
-}
+    int32_t bitLen) { return bit_crc<kCrc24b>(src, srcBitOffset, dst, dstBitOffset, bitLen); }
 QAL_API CrcStatus qalsCRC24c_1u(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst, int32_t dstBitOffset,
-                                int32_t bitLen) {
-    return bit_crc<kCrc24c>(src, srcBitOffset, dst, dstBitOffset, bitLen);
-}
+    int32_t bitLen) { return bit_crc<kCrc24c>(src, srcBitOffset, dst, dstBitOffset, bitLen); }
 
 }  // extern "C"

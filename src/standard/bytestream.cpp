@@ -17,8 +17,8 @@ CrcStatus byte_crc(const uint8_t* src, int32_t len, uint32_t* crc) {
     if (len < 1) return crcErrSize;
     const size_t n = size_t(len);
     uint32_t r;
-    if (n >= 17 && clmul_allowed()) {
-        r = fold<M>(src, n, no_mask(), no_mask());
+    if (n >= kFoldFrom && clmul_allowed()) {
+        r = fold<M>(src, n);
     } else {
         r = bitwise<M>(src, n);
     }

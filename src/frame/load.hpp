@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+//
+// Reading the message, for both folding engines.  Every function here reads
+// only the bytes it names, so that a message ending at the last readable byte
+// of memory is read without a fault: nothing before src, nothing at or after
+// src + n.
+//
+// Polynomial order.  A block of 16 message bytes is held as one 128-bit
+// polynomial with its first byte in bits 127..120 and its last byte in bits
+// 7..0 ("most significant byte first"), bit i being the coefficient of x^i.
+// The big-endian loads below put their bytes in the same order.
+#ifndef QAL_FRAME_LOAD_HPP
+#define QAL_FRAME_LOAD_HPP
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <immintrin.h>
+
+namespace qal::clmul {
+
+using v128 = __m128i;
+
+// The bytes of one block, the unit of every fold.
+inline constexpr size_t kBlockBytes = 16;
+
+// Reverses the 16 bytes of a register: memory order -> polynomial order.
+inline v128 reverse_mask() {
+    return _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+}
+
+// The block at p, most significant byte first.  Reads exactly p[0..15].
+inline v128 load_block(const uint8_t* p, v128 rev) {
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const v128*>(p)), rev);
+}
+
+// Big-endian loads of 4 and 8 bytes: the first byte lands in the top bits,
+// which is the polynomial order of the message.  Each reads exactly its bytes.
+inline uint64_t load_be64(const uint8_t* p) {
+    uint64_t v;
+    __builtin_memcpy(&v, p, 8);
+    return __builtin_bswap64(v);
+}
+inline uint32_t load_be32(const uint8_t* p) {
+    uint32_t v;
+    __builtin_memcpy(&v, p, 4);
+    return __builtin_bswap32(v);
+}
+
+// What a message keeps of its first and of its last byte.  The bit-stream
+// functions clear the bits of the first byte below the source offset and
+// those of the last byte at and above bitLen mod 8; every other message keeps
+// both bytes whole, and with the defaults, known at compile time, the masks
+// fold away and cost nothing.  When the message is one byte, both apply to it.
+//
+// Each mask is a 64-bit AND mask, all ones but for the bits its byte loses,
+// that byte taken in bits 0..7.  Rotated left by 8j it masks a byte that
+// lands in bits 8j..8j+7 of a word, and leaves every other byte alone: a
+// caller makes the two masks once, and a load applies one with a rotation by
+// a constant and an AND.
+struct EdgeMasks {
+    uint64_t first = ~uint64_t(0);
+    uint64_t last = ~uint64_t(0);
+
+    constexpr uint8_t keep_first() const { return uint8_t(first); }
+    constexpr uint8_t keep_last() const { return uint8_t(last); }
+};
+
+// The masks as AND masks of whole blocks in polynomial order: the first
+// byte of a message is the top byte of the block that starts it, the last
+// byte the bottom byte of the block that ends it.
+inline v128 first_block_mask(EdgeMasks m) { return _mm_set_epi64x(int64_t(std::rotl(m.first, 56)), -1); }
+inline v128 last_block_mask(EdgeMasks m) { return _mm_set_epi64x(-1, int64_t(m.last)); }
+
+// The n-byte message at src, 1 <= n <= 8, as one polynomial at the bottom of a
+// 64-bit word: src[0] in bits 8n-1..8n-8, src[n-1] in bits 7..0, zero above,
+// the edge masks applied.
+//
+// A length that is not a single load is put together from two loads of the
+// same width, one from the start and one ending at the last byte.  Where the
+// two overlap they hold the same bytes at the same polynomial positions, so an
+// OR joins them.  Under 4 bytes the pieces are the first, the middle and the
+// last byte (some of them the same byte): one form, without a branch.
+inline uint64_t short_word(const uint8_t* src, unsigned n, EdgeMasks m = {}) {
+    uint64_t x;
+    if (n >= 4) {
+        x = uint64_t(load_be32(src)) << (8 * (n - 4)) | load_be32(src + n - 4);
+    } else {
+        const unsigned h = n / 2;
+        x = uint64_t(src[0]) << (8 * (n - 1)) | uint64_t(src[h]) << (8 * (n - 1 - h)) | src[n - 1];
+    }
+    return x & std::rotl(m.first, int(8 * (n - 1))) & m.last;
+}
+
+// The n-byte message at src, 1 <= n <= 16, as one polynomial at the bottom of
+// a 128-bit value, in the same layout and with the same masks.  From 8 bytes
+// on it is two 8-byte loads, one from the start and one ending at the last
+// byte, in different quadwords: the first is shifted down to drop the bytes
+// that the second holds (all of them at 8 bytes).
+inline v128 short_message(const uint8_t* src, unsigned n, EdgeMasks m = {}) {
+    if (n < 8) return _mm_cvtsi64_si128(int64_t(short_word(src, n, m)));
+    if (n == kBlockBytes) {
+        const v128 keep = _mm_set_epi64x(int64_t(std::rotl(m.first, 56)), int64_t(m.last));
+        return _mm_and_si128(load_block(src, reverse_mask()), keep);
+    }
+    const uint64_t head = load_be64(src) & std::rotl(m.first, 56);  // src[0..7], src[0] on top
+    uint64_t lo = load_be64(src + n - 8) & m.last;                  // src[n-8..n-1]
+    if (n == 8) lo &= std::rotl(m.first, 56);                       // src[0] is the top byte of lo
+    const uint64_t hi = n == 8 ? 0 : head >> (8 * (16 - n));        // src[0..n-9]
+    return _mm_set_epi64x(int64_t(hi), int64_t(lo));
+}
+
+}  // namespace qal::clmul
+
+#endif  // QAL_FRAME_LOAD_HPP
