@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compiler settings shared by the project's targets.
 
 add_compile_options(-Wall -Wextra)
@@ -39,10 +40,18 @@ endif()
 # unconditionally.
 set(QAL_ISA_FLAGS -mavx2 -mbmi2 -mlzcnt -mpclmul)
 
-# Libraries link with -z defs, so that a stray dependency (the C++ runtime,
-# an unresolved helper) fails the build instead of surfacing at load time, and
-# without the start files, whose only job in a shared library is running
-# constructors, which this code has none of.
+# qal_library_link(TARGET MAP STATIC_DEFINE)
+#   How one of the two libraries links.  A static library carries
+#   STATIC_DEFINE as a define for itself and for everything that links it,
+#   which makes its header declare the functions without dllimport (Windows)
+#   and leaves them hidden on Linux, so that a shared library that a consumer
+#   builds with it does not export them again; nothing else differs, and the
+#   rest below applies to the shared libraries only.
+#
+# Shared libraries link with -z defs, so that a stray dependency (the C++
+# runtime, an unresolved helper) fails the build instead of surfacing at load
+# time, and without the start files, whose only job in a shared library is
+# running constructors, which this code has none of.
 #
 # Sanitizer builds keep both with GCC: it links its sanitizer runtimes into
 # each instrumented library, and the instrumentation's own constructors sit in
@@ -50,7 +59,14 @@ set(QAL_ISA_FLAGS -mavx2 -mbmi2 -mlzcnt -mpclmul)
 # leaves the runtime (and libFuzzer's coverage callbacks) to the executable, so
 # an instrumented library has undefined references by design; there, and only
 # there, -z defs goes.
-function(qal_library_link target map)
+function(qal_library_link target map static_define)
+  if(QAL_LIBRARY_TYPE STREQUAL "STATIC")
+    target_compile_definitions(${target} PUBLIC ${static_define})
+    # Position-independent, so that it can go into a consumer's own shared
+    # library.
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    return()
+  endif()
   if(NOT WIN32)
     set(defs -Wl,-z,defs)
     if(QALEH4_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -66,6 +82,24 @@ function(qal_library_link target map)
   else()
     qal_windows_library_link(${target} ${map})
   endif()
+endfunction()
+
+# qal_install_library(TARGET)
+#   Install rules of one of the two libraries, with the package components:
+#   the shared library and its SONAME link are the runtime, everything a
+#   build links against (the development link, static and import libraries)
+#   is development.  A shared and a static build can be installed into one
+#   prefix: their CMake targets go into files of their own.
+if(QAL_LIBRARY_TYPE STREQUAL "STATIC")
+  set(QAL_EXPORT_FILE qaleh4StaticTargets.cmake)
+else()
+  set(QAL_EXPORT_FILE qaleh4Targets.cmake)
+endif()
+function(qal_install_library target)
+  install(TARGETS ${target} EXPORT qaleh4Targets
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 endfunction()
 
 if(WIN32)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The test suite of the Windows build, run under wine64.
 
 # GoogleTest, built from Debian's sources with the cross compiler.
@@ -12,7 +13,12 @@ add_subdirectory(${QAL_GTEST_SOURCE_DIR} ${PROJECT_BINARY_DIR}/googletest EXCLUD
 #   TEST_DIR, beside the test programs and the core library's test double:
 #   the loader looks for a DLL's imports in the program's folder first, so
 #   that copy binds to the double.
+#   A static build has no DLL to copy or load: there only qalcrc.exe.
 function(qal_windows_tests test_dir)
+  if(QAL_LIBRARY_TYPE STREQUAL "STATIC")
+    qal_windows_tool_test()
+    return()
+  endif()
   add_custom_command(OUTPUT ${test_dir}/qaleh4.dll
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:qaleh4> ${test_dir}/qaleh4.dll
     DEPENDS qaleh4
@@ -26,7 +32,10 @@ function(qal_windows_tests test_dir)
   target_link_libraries(test_loader_win PRIVATE version GTest::gtest GTest::gtest_main)
   add_dependencies(test_loader_win qaleh4 qalcore)
   gtest_discover_tests(test_loader_win DISCOVERY_TIMEOUT 120)
+  qal_windows_tool_test()
+endfunction()
 
+function(qal_windows_tool_test)
   if(TARGET qalcrc)
     add_test(NAME qalcrc_windows
       COMMAND ${CMAKE_COMMAND} -DQALCRC=$<TARGET_FILE:qalcrc> "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows build (cross-built with mingw-w64): DLL names, how the two
 # DLLs link, and test discovery under wine64.
 
@@ -35,4 +36,30 @@ function(qal_windows_library_link target map)
   set_target_properties(${target} PROPERTIES
     LINK_DEPENDS ${def}
     LINKER_LANGUAGE CXX)
+  qal_msvc_import_library(${target} ${def})
+endfunction()
+
+# qal_msvc_import_library(TARGET DEF)
+#   The import library in MSVC's format (qaleh4.lib, qalcore.lib) for teams
+#   that link with MSVC's linker or lld-link, made from the same .def as the
+#   DLL, so that it names the same exports and ordinals; it goes beside the
+#   MinGW import library (lib<name>.dll.a) in the build and the install.
+find_program(QAL_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 PATHS /usr/lib/llvm-14/bin
+  DOC "llvm-dlltool, for the MSVC-format import libraries")
+function(qal_msvc_import_library target def)
+  if(NOT QAL_DLLTOOL)
+    message(WARNING "llvm-dlltool not found (Debian llvm-14): no MSVC-format import library for ${target}")
+    return()
+  endif()
+  get_target_property(name ${target} OUTPUT_NAME)
+  if(NOT name)
+    set(name ${target})
+  endif()
+  set(lib ${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}/${name}.lib)
+  add_custom_command(OUTPUT ${lib}
+    COMMAND ${QAL_DLLTOOL} -m i386:x86-64 -d ${def} -l ${lib}
+    DEPENDS ${def}
+    COMMENT "Making the MSVC-format import library ${name}.lib")
+  add_custom_target(${target}_msvc_lib ALL DEPENDS ${lib})
+  install(FILES ${lib} DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 endfunction()

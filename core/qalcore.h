@@ -7,7 +7,10 @@
 
 #include <stdint.h>
 
-#if defined(_WIN32)
+/* QALCORE_STATIC: the static library, neither imported nor exported. */
+#if defined(QALCORE_STATIC)
+#  define QALCORE_API
+#elif defined(_WIN32)
 #  if defined(QALCORE_BUILDING)
 #    define QALCORE_API __declspec(dllexport)
 #  else

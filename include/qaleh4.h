@@ -35,7 +35,11 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#if defined(_WIN32)
+/* QALEH4_STATIC: the static library (the CMake target and pkg-config define
+ * it for a static build); its functions are neither imported nor exported. */
+#if defined(QALEH4_STATIC)
+#  define QAL_API
+#elif defined(_WIN32)
 #  if defined(QALEH4_BUILDING)
 #    define QAL_API __declspec(dllexport)
 #  else

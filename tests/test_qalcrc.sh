@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# qalcrc as a user runs it: known values, every kind of input, and clear
-# failures with a non-zero exit status.
+# qalcrc as a user runs it: known values, every kind of input read as a
+# stream, clear failures with a non-zero exit status, the processor check and
+# the manual.
 set -u
 tool=$1
 tmp=$(mktemp -d)
@@ -15,37 +16,149 @@ expect_out() {
   local out; out=$("$tool" "$@" 2>"$tmp/err"); local rc=$?
   if [ $rc -eq 0 ] && grep -q -E -- "$want" <<<"$out"; then ok; else bad "$name: rc=$rc out='$out' err='$(cat "$tmp/err")'"; fi
 }
-# expect_fail NAME RC ERR-REGEX -- ARGS...: the given exit status, a message on stderr, no CRC on stdout.
-expect_fail() {
-  local name=$1 want_rc=$2 want=$3; shift 4
-  local out; out=$("$tool" "$@" 2>"$tmp/err" </dev/null); local rc=$?
-  if [ $rc -eq "$want_rc" ] && grep -q -E -- "$want" "$tmp/err" && ! grep -q 0x <<<"$out"; then ok
-  else bad "$name: rc=$rc out='$out' err='$(cat "$tmp/err")'"; fi
-}
-
 printf 123456789 >"$tmp/digits"
 expect_out "string, one member" '^CRC24a 0xCDE703  "123456789"$' -- --crc24a --string 123456789
 expect_out "hex with blanks, all" '^CRC16 0x9867  CRC24a 0xCDE703  CRC24b 0x23EF52  CRC24c 0xF48279  hex:' -- --hex '31 32 33 34 35 36 37 38 39'
 expect_out "file" "^CRC24c 0xF48279  $tmp/digits\$" -- --crc24c "$tmp/digits"
 out=$(printf 123456789 | "$tool" --crc16) && [ "$out" = "CRC16 0x9867  (stdin)" ] && ok || bad "stdin: '$out'"
-# A large file (several MiB, across the folding paths) agrees with the same bytes given as hex? Too long for
-# hex; instead compare against a pipe, which takes the read path rather than the mapped one.
+# A file and the same bytes through a pipe, which delivers them in pieces of
+# its own size.
 head -c 3000000 /dev/urandom >"$tmp/big"
-a=$("$tool" --all "$tmp/big" | sed 's/  [^ ]*$//'); b=$("$tool" --all - <"$tmp/big" | sed 's/  [^ ]*$//')
-[ -n "$a" ] && [ "$a" = "$b" ] && ok || bad "mapped and streamed file differ: '$a' '$b'"
+a=$("$tool" --all "$tmp/big" | sed 's/  [^ ]*$//'); b=$(cat "$tmp/big" | "$tool" --all - | sed 's/  [^ ]*$//')
+[ -n "$a" ] && [ "$a" = "$b" ] && ok || bad "file and pipe differ: '$a' '$b'"
 "$tool" --help | grep -q 'usage:' && ok || bad "--help"
 
-expect_fail "missing file" 1 'no-such-file: No such file' -- --crc24a "$tmp/no-such-file"
-expect_fail "bad hex" 1 'not a hexadecimal digit' -- --hex 12zz
-expect_fail "odd hex" 1 'odd number' -- --hex 123
-expect_fail "empty input" 1 'empty input' -- --string ''
+# GF(2) arithmetic for the expected CRCs below: R = a*b mod p, p of degree d;
+# R = x^e mod p.  A CRC from init I over n bytes is I*x^(8n) + (its CRC from
+# init 0), both mod p.
+gf_mul() {
+  local a=$1 b=$2 p=$3 d=$4 r=0
+  while ((b)); do ((b & 1)) && ((r ^= a)); ((b >>= 1, a <<= 1)); ((a >> d & 1)) && ((a ^= p)); done
+  R=$r
+}
+gf_xpow() {
+  local e=$1 p=$2 d=$3 base=2 acc=1
+  while ((e)); do
+    if ((e & 1)); then gf_mul $acc $base $p $d; acc=$R; fi
+    gf_mul $base $base $p $d; base=$R; ((e >>= 1))
+  done
+  R=$acc
+}
+crc_fields() { grep -o -E 'CRC[^ ]* 0x[0-9A-F]+'; }
+
+# Inputs are read in chunks of 256 KiB; a CRC continued from chunk to chunk is
+# the CRC of one call.  Every member over a piece that ends before, on and
+# after chunk boundaries equals its bit-stream function over all the piece's
+# bits in one call, and the generic CRC from a non-zero init (CRC24a's
+# polynomial) equals that plus init*x^(8n).
+chunk=262144
+head -c $((3 * chunk + 5)) /dev/urandom >"$tmp/chunks"
+for n in 1 $((chunk - 1)) $chunk $((chunk + 1)) $((2 * chunk + 17)) $((3 * chunk + 5)); do
+  head -c $n "$tmp/chunks" >"$tmp/piece"
+  stream=$("$tool" --all "$tmp/piece" | crc_fields)
+  whole=$("$tool" --all --bits $((8 * n)) "$tmp/piece" | crc_fields)
+  [ "$(wc -l <<<"$stream")" -eq 4 ] && [ "$stream" = "$whole" ] && ok || bad "$n bytes: chunked '$stream', one call '$whole'"
+  gf_xpow $((8 * n)) 0x1864CFB 24; gf_mul $R 0xABCDEF 0x1864CFB 24
+  want=$(printf 'CRC-0x1864CFB 0x%06X' $((R ^ $(grep CRC24a <<<"$whole" | cut -d' ' -f2))))
+  got=$("$tool" --poly 0x1864CFB --init 0xABCDEF "$tmp/piece" | crc_fields)
+  [ "$got" = "$want" ] && ok || bad "$n bytes, generic from init 0xABCDEF: '$got', want '$want'"
+done
+
+# More than 2 GiB (a sparse file: 2^31 zero bytes, then "123456789"): zeros
+# in front leave a CRC from init 0 as it is, and add init*x^(8n) to another.
+truncate -s $((1 << 31)) "$tmp/huge" && printf 123456789 >>"$tmp/huge"
+gf_xpow $((8 * ((1 << 31) + 9))) 0x1864CFB 24; gf_mul $R 0xABCDEF 0x1864CFB 24
+want=$(printf 'CRC24a 0xCDE703  CRC-0x1864CFB 0x%06X  %s' $((R ^ 0xCDE703)) "$tmp/huge")
+got=$("$tool" --crc24a --poly 0x1864CFB --init 0xABCDEF "$tmp/huge" 2>&1)
+[ "$got" = "$want" ] && ok || bad "over 2 GiB: '$got', want '$want'"
+rm -f "$tmp/huge"
+
+# A file that shrinks while it is read is read to where its end is then.
+truncate -s 4G "$tmp/shrinks"
+"$tool" --crc16 "$tmp/shrinks" >"$tmp/out" 2>&1 & pid=$!
+sleep 0.3; truncate -s 1000 "$tmp/shrinks"; wait $pid; rc=$?
+[ $rc -eq 0 ] && grep -q -x -E "CRC16 0x[0-9A-F]{4}  $tmp/shrinks" "$tmp/out" && ok || bad "shrinking file: rc=$rc '$(cat "$tmp/out")'"
+rm -f "$tmp/shrinks"
+
+# A file that cannot be mapped reads as cat reads it.
+online=/sys/devices/system/cpu/online
+if [ -r $online ]; then
+  a=$("$tool" $online | crc_fields); b=$(cat $online | "$tool" | crc_fields)
+  [ -n "$a" ] && [ "$a" = "$b" ] && ok || bad "$online: '$a', through cat '$b'"
+fi
+
+# /dev/zero runs until it is stopped, in the memory it had after half a
+# second, and with standard error not a terminal it writes no progress line.
+"$tool" /dev/zero 2>"$tmp/err" & pid=$!
+sleep 0.5; hwm0=$(awk '/VmHWM/ { print $2 }' /proc/$pid/status)
+sleep 1.5; hwm1=$(awk '/VmHWM/ { print $2 }' /proc/$pid/status)
+kill $pid; wait $pid 2>/dev/null
+[ -n "$hwm0" ] && [ "$hwm0" = "$hwm1" ] && [ ! -s "$tmp/err" ] && ok || bad "/dev/zero: peak memory $hwm0 kB then $hwm1 kB, stderr '$(cat "$tmp/err")'"
+# On a terminal the progress line comes after about a second, not with --quiet.
+if command -v script >/dev/null; then
+  line=$(script -qc "timeout 1.8 '$tool' /dev/zero" /dev/null | tr '\r' '\n')
+  grep -q -E '^qalcrc: /dev/zero: [0-9.]+ [KMGTP]iB, [0-9.]+ [KMGTP]iB/s' <<<"$line" && ok || bad "no progress line on a terminal: '$line'"
+  line=$(script -qc "timeout 1.8 '$tool' --quiet /dev/zero" /dev/null)
+  [ -z "$line" ] && ok || bad "--quiet still shows '$line'"
+else
+  echo "SKIPPED: the progress line on a terminal (no 'script' to make one)"
+fi
+
+# Bad input, one case a row: the exit status, the message on stderr naming the
+# input and the reason, and standard output, where the good input given beside
+# a bad one still gets its line (lines joined by ';'; empty for none).  Every
+# case must end within 20 s.  The commands run in bash with $T the tool and $d
+# the folder holding "digits" (123456789) and "empty".
 : >"$tmp/empty"
-expect_fail "empty file" 1 'empty input' -- "$tmp/empty"
-expect_fail "unknown option" 2 "unknown option '--crc99'" -- --crc99
-expect_fail "missing value" 2 'needs a value' -- --hex
-# One bad input among good ones: the good ones are printed, the status is 1.
-out=$("$tool" --crc24a --string 123456789 "$tmp/no-such-file" 2>/dev/null); rc=$?
-[ $rc -eq 1 ] && grep -q CDE703 <<<"$out" && ok || bad "mixed inputs: rc=$rc '$out'"
+G='--crc24a --string 123456789' good='CRC24a 0xCDE703  "123456789"'
+rest=$("$tool" --crc24a --string 456789 | cut -d' ' -f2)
+bad_input() {
+  local want_rc=$1 err=$2 want_out=$3 cmd=$4 out rc
+  out=$(T=$tool d=$tmp timeout 20 bash -o pipefail -c "$cmd" 2>"$tmp/err" </dev/null); rc=$?
+  out=${out//$'\n'/;}
+  if [ $rc -eq "$want_rc" ] && grep -q -E -- "$err" "$tmp/err" && [[ $out =~ ^($want_out)$ ]]; then ok
+  else bad "bad input '$cmd': rc=$rc (want $want_rc) out='$out' err='$(cat "$tmp/err")'"; fi
+}
+while IFS='|' read -r want_rc err want_out cmd; do
+  [ -n "$want_rc" ] && bad_input "$want_rc" "$err" "$want_out" "$cmd"
+done <<EOF
+1|/no-such-file: No such file or directory|$good|\$T \$d/no-such-file $G
+1|$tmp: Is a directory|$good|\$T \$d $G
+1|hex:12zz: not a hexadecimal digit|$good|\$T --hex 12zz $G
+1|hex:123: odd number of hexadecimal digits|$good|\$T --hex 123 $G
+1|hex:1 2: a byte is split by a blank|$good|\$T --hex '1 2' $G
+1|"": empty input|$good|\$T --string '' $G
+1|/empty: empty input|$good|\$T \$d/empty $G
+1|\(stdin\): empty input|CRC24a $rest  \(stdin\);$good|{ dd bs=1 count=3 of=/dev/null 2>/dev/null; \$T - - $G; } <\$d/digits
+1|"123456789": 9 bytes, but --bits 73 needs 10|CRC24a 0x[0-9A-F]{6} dst [0-9A-F ]+  "1234567890"|\$T --crc24a --bits 73 --string 123456789 --string 1234567890
+1|write error: No space left on device||\$T $G >/dev/full
+1|write error: No space left on device||\$T --check >/dev/full
+1|write error: No space left on device||\$T --help >/dev/full
+1|write error: Broken pipe||{ sleep 0.3; \$T $G; } | true
+2|unknown option '--crc99'||\$T --crc99 $G
+2|--hex needs a value||\$T --hex
+2|--poly '0x1g': not a number||\$T --poly 0x1g $G
+2|--poly 0x180F: polynomial degree is not 8, 16, 24 or 32||\$T --poly 0x180F $G
+2|--init needs --poly||\$T --init 1 $G
+2|--no-record needs --poly||\$T --no-record $G
+2|--bits needs at least one bit||\$T --bits 0 $G
+2|--bits: at most 2147483647 bits||\$T --bits 2147483648 $G
+2|needs --bits||\$T --dst-offset 3 $G
+2|not to --poly||\$T --bits 8 --poly 0x107 $G
+2|--version takes no other argument||\$T --version extra
+2|--check takes no other argument||\$T --check --crc16
+2|--list takes no other argument||\$T x --list
+2|--help takes no other argument||\$T --help me
+1|"12": 16 bits, too short for the block \(bits 0 to 19\)|gCRC6 0x0C  "123"|\$T --gcrc6 --bit-len 20 --string 12 --string 123
+1|hex:3132333435: 40 bits, too short for the block and its parity bits \(bits 0 to 67\)||\$T --gcrc24c --verify --bit-len 44 --hex 3132333435
+1|hex:313233343534988C50: gCRC24C: the parity bits after bit 44 are not the CRC|gCRC24C 0x4988C4 MISMATCH  hex:313233343534988C50|\$T --gcrc24c --verify --bit-len 44 --hex 313233343534988C50
+2|--gcrc\*/--bit-poly do not go with members||\$T --crc16 --gcrc6 --string 1
+2|--bit-offset, --bit-len, --verify and --attach need --gcrc|| \$T --bit-len 3 $G
+2|--verify or --attach, not both||\$T --gcrc6 --verify --attach --string 1
+2|--verify checks one generator|| \$T --gcrc6 --gcrc8 --verify --string 1
+2|--bit-poly 0x1: crcErrPolyDegree||\$T --bit-poly 1 --string 1
+2|--bit-offset '1152921504606846976': not a number||\$T --gcrc6 --bit-offset 1152921504606846976 --string 1
+EOF
 
 # Generic CRC: a built-in polynomial, a generated record and the bitwise
 # kernel give the catalogue's values; both ways agree on a large file.
@@ -56,9 +169,6 @@ expect_out "generic beside a member" '^CRC24a 0xCDE703  CRC-0x11021 0x29B1  ' --
 expect_out "list" '0x18BB7 +degree 16 +check 0xD0DB ' -- --list
 a=$("$tool" --poly 0x1000000AF --init 0x12345678 "$tmp/big"); b=$("$tool" --poly 0x1000000AF --init 0x12345678 --no-record "$tmp/big")
 [ -n "$a" ] && [ "$a" = "$b" ] && ok || bad "record and bitwise differ: '$a' '$b'"
-expect_fail "generic bad degree" 2 'degree is not 8, 16, 24 or 32' -- --poly 0x180F --string 1
-expect_fail "generic bad number" 2 "not a number" -- --poly 0x1g
-expect_fail "init without poly" 2 '--init needs --poly' -- --init 1 --string 1
 
 # Bit strings: both check-value rows (CRC and destination bytes), the whole
 # bytes of a file equal to the byte CRC, and the mode's usage errors.
@@ -66,15 +176,29 @@ expect_out "bits, whole bytes" '^CRC16 0x9867 dst 67 98  CRC24a 0xCDE703 dst 03 
 expect_out "bits, offsets" '^CRC16 0x290F dst E0 21 05  CRC24a 0x3C48E6 dst C0 1C 89 07  CRC24b 0xAAE731 dst 20 E6 5C 15  CRC24c 0x0FAEC8 dst 00 D9 F5 01  hex:' -- --all --bits 69 --src-offset 3 --dst-offset 5 --hex 313233343536373839
 a=$("$tool" --crc24b "$tmp/big" | cut -d' ' -f2); b=$("$tool" --crc24b --bits 24000000 "$tmp/big" | cut -d' ' -f2)
 [ -n "$a" ] && [ "$a" = "$b" ] && ok || bad "bits over whole bytes differ from bytes: '$a' '$b'"
-expect_fail "bits beyond the input" 1 '9 bytes, but --bits 73 needs 10' -- --bits 73 --string 123456789
-expect_fail "bits zero" 2 'at least one bit' -- --bits 0 --string 1
-expect_fail "offset without bits" 2 'needs --bits' -- --dst-offset 3 --string 1
-expect_fail "bits with poly" 2 'not to --poly' -- --bits 8 --poly 0x107 --string 1
 
 # The library's own modes: every value of the check table right, the version
 # record as the library reports it.
-expect_out "check" '^all 40 checks passed$' -- --check
-"$tool" --check | grep -q FAILED && bad "--check reports a failure"
+# The check table is the catalogue's: every row stands in it with its check
+# value, and the tally counts three cells per member, two per polynomial of
+# the generic CRC and two per generator of the bit-exact face.
+check=$("$tool" --check); rc=$?
+want=0
+row='^ *\{"([^"]+)", *[^,]+, *([0-9]+), *[^,]+, *[^,]+, *(0x[0-9A-F]+), *([a-zA-Z0-9_]+),.*, *(nullptr|"[a-z0-9]+")\},'
+while IFS= read -r line; do
+  [[ $line =~ $row ]] || continue
+  name=${BASH_REMATCH[1]} width=${BASH_REMATCH[2]} value=$(printf '0x%0*X' $(((BASH_REMATCH[2] + 3) / 4)) "${BASH_REMATCH[3]}")
+  gcrc=${BASH_REMATCH[5]//\"/}
+  [ "${BASH_REMATCH[4]}" = nullptr ] || want=$((want + 3))
+  case $width in 8|16|24|32) want=$((want + 2)) ;; esac
+  if [ "$gcrc" != nullptr ]; then
+    want=$((want + 2))
+    grep -E -- "--$gcrc\$" <<<"$check" | grep -q -E "^[^ ]+ +[^ ]+ +$value ok +$value ok " && ok || bad "--check: --$gcrc not $value"
+  fi
+  case $width in 8|16|24|32) grep -F -- "$name" <<<"$check" | grep -q -F "$value ok" && ok || bad "--check: no '$value ok' for $name" ;; esac
+done <"$(dirname "$0")/../catalogue/catalogue.hpp"
+[ $rc -eq 0 ] && [ "$want" -gt 0 ] && grep -q -x "all $want checks passed" <<<"$check" && ! grep -q FAILED <<<"$check" && ok \
+  || bad "--check: rc=$rc, want 'all $want checks passed': $(tail -1 <<<"$check")"
 expect_out "version" '^qaleh4 2022\.1\.0 \(r0xc8d62893\)$' -- --version
 expect_out "version record" '^  target +h4$' -- --version
 # Every example in --help that shows its output prints exactly that.
@@ -88,6 +212,75 @@ done < <("$tool" --help | awk -v p="  $(basename "$tool") " '
   on && index($0, p) == 1 { args = substr($0, length(p) + 1); next }
   on && /^      / { print args "\t" substr($0, 7) }')
 [ "$examples" -ge 3 ] || bad "--help shows $examples examples with their output"
+
+# Bit-exact CRCs, MSB first.  The published values: the first 44 bits of
+# "123456" give gCRC24C 0x4988C4, the seven generators over "123456789"; the
+# parity bits attached after 44 bits pass --verify and fail it with a bit
+# flipped; a CRC resumed from --init equals the CRC in one piece.
+expect_out "gcrc, 44 bits" '^gCRC24C 0x4988C4  "123456"$' -- --gcrc24c --bit-len 44 --string 123456
+expect_out "gcrc, seven generators" '^gCRC24A 0xCDE703  gCRC24B 0x23EF52  gCRC24C 0xF48279  gCRC16 0x31C3  gCRC6 0x15  gCRC11 0x5CA  gCRC8 0xEA  "123456789"$' -- --gcrc24a --gcrc24b --gcrc24c --gcrc16 --gcrc6 --gcrc11 --gcrc8 --string 123456789
+expect_out "gcrc, attach" '^gCRC24C 0x4988C4 at byte 5: 34 98 8C 40  "123456"$' -- --gcrc24c --bit-len 44 --attach --string 123456
+expect_out "gcrc, verify" '^gCRC24C 0x4988C4 ok  hex:313233343534988C4F$' -- --gcrc24c --bit-len 44 --verify --hex 313233343534988C4F
+expect_out "bit-poly, verify to the end" '^gCRC-0x1B2B117 0xF48279 ok  ' -- --bit-poly 0x1B2B117 --verify --hex 313233343536373839F48279
+first=$("$tool" --gcrc24c --bit-len 20 --string 123456 | cut -d' ' -f2)
+expect_out "gcrc, resumed" '^gCRC24C 0x4988C4  ' -- --gcrc24c --bit-offset 20 --bit-len 24 --init "$first" --string 123456
+
+# Across chunk boundaries: over whole bytes gCRC24A is CRC24a; from bit 3 on
+# it is CRC24a plus the first three bits' share v*x^24 * x^(8n-3); the bytes
+# followed by their CRC pass --verify, to the end and with --bit-len.
+for n in $((chunk - 1)) $chunk $((chunk + 1)) $((2 * chunk + 17)); do
+  head -c $n "$tmp/chunks" >"$tmp/piece"
+  crc=$("$tool" --crc24a "$tmp/piece" | cut -d' ' -f2)
+  got=$("$tool" --gcrc24a "$tmp/piece" | cut -d' ' -f2)
+  [ "$got" = "$crc" ] && ok || bad "$n bytes: gCRC24A $got, CRC24a $crc"
+  v=$(($(od -An -tu1 -N1 "$tmp/chunks") >> 5))
+  gf_xpow $((8 * n + 21)) 0x1864CFB 24; gf_mul $R $v 0x1864CFB 24
+  want=$(printf '0x%06X' $((crc ^ R)))
+  got=$("$tool" --gcrc24a --bit-offset 3 "$tmp/piece" | cut -d' ' -f2)
+  [ "$got" = "$want" ] && ok || bad "$n bytes from bit 3: gCRC24A $got, want $want"
+  { cat "$tmp/piece"; printf "$(printf '\\x%s\\x%s\\x%s' ${crc:2:2} ${crc:4:2} ${crc:6:2})"; } >"$tmp/sealed"
+  a=$("$tool" --gcrc24a --verify "$tmp/sealed" | cut -d' ' -f3)
+  b=$("$tool" --gcrc24a --verify --bit-len $((8 * n)) "$tmp/sealed" | cut -d' ' -f3)
+  [ "$a $b" = "ok ok" ] && ok || bad "$n bytes and their CRC: --verify says '$a', with --bit-len '$b'"
+done
+
+# The processor check, on processors qemu emulates: Westmere lacks AVX2, BMI2
+# and LZCNT, Nehalem carry-less multiplication too; on Haswell the same run
+# gives the CRC (so the refusals are the tool's, not the emulator's).
+if command -v qemu-x86_64 >/dev/null; then
+  while read -r cpu want; do
+    out=$(qemu-x86_64 -cpu $cpu "$tool" --crc24a --string 123456789 2>"$tmp/err"); rc=$?
+    if [ "$want" = ok ]; then
+      [ $rc -eq 0 ] && [ "$out" = 'CRC24a 0xCDE703  "123456789"' ] && ok || bad "qemu $cpu: rc=$rc '$out'"
+    else
+      [ $rc -eq 1 ] && [ -z "$out" ] && grep -q -F "lacks $want (the qaleh4 library needs" "$tmp/err" && ok \
+        || bad "qemu $cpu: rc=$rc out='$out' err='$(grep -v 'qemu-x86_64: warning' "$tmp/err")'"
+    fi
+  done <<'EOF'
+Nehalem AVX2, BMI2, LZCNT, PCLMULQDQ
+Westmere AVX2, BMI2, LZCNT
+Haswell ok
+EOF
+else
+  echo "SKIPPED: the processor check (no qemu-x86_64; scripts/install-deps installs qemu-user)"
+fi
+
+# The manual: groff finds nothing to warn about, man renders every section,
+# and every option of --help is in it.
+page=$(dirname "$0")/../tools/qalcrc/qalcrc.1
+if command -v groff >/dev/null && command -v man >/dev/null; then
+  warnings=$(groff -ww -z -man "$page" 2>&1)
+  [ -z "$warnings" ] && ok || bad "groff warns: $warnings"
+  text=$(MANWIDTH=80 MAN_DISABLE_SECCOMP=1 man -P cat -l "$page" 2>&1)
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' EXAMPLES; do
+    grep -q -x "$section" <<<"$text" && ok || bad "man -l: no section $section"
+  done
+  for option in $("$tool" --help | grep -o -E '(^| )--?[a-z][-a-z0-9]*' | sort -u); do
+    grep -q -F -- "$option" <<<"$text" && ok || bad "the manual does not show $option"
+  done
+else
+  echo "SKIPPED: the manual (no groff or man)"
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A program outside the project, built against an installed qaleh4: the
  * header, the library and the core library it loads must all come from the
  * installed tree.  Exits 0 when the library answers as the package said. */

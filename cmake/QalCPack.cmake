@@ -1,0 +1,93 @@
+# SPDX-License-Identifier: MIT
+# Debian packages, made by CPack from the install components:
+#   libqaleh4-1    runtime      the two shared libraries
+#   libqaleh4-dev  development  header, development links, static libraries,
+#                               CMake package, pkg-config file
+#   qalcrc         qalcrc       the command-line tool and its manual page
+# scripts/package builds a shared and a static tree, both configured for the
+# prefix /usr, and runs CPack on the shared one with the static one's
+# development component added (QALEH4_PACKAGE_STATIC_BUILD).
+set(QALEH4_PACKAGE_STATIC_BUILD "" CACHE PATH
+    "A static build whose libraries and CMake targets go into libqaleh4-dev as well")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_NAME qaleh4)
+set(CPACK_PACKAGE_VENDOR "the qaleh4 authors")
+set(CPACK_PACKAGE_CONTACT "the qaleh4 authors <qaleh4@example.org>")
+set(CPACK_PACKAGE_VERSION ${QALEH4_VERSION})
+# No CPACK_PACKAGE_DESCRIPTION_SUMMARY: CPack would put it above each
+# component's description, whose first line is already the package's synopsis.
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL runtime development)
+if(QALEH4_BUILD_TOOLS)
+  list(APPEND CPACK_COMPONENTS_ALL qalcrc)
+endif()
+if(QALEH4_PACKAGE_STATIC_BUILD)
+  # The static tree first: what both trees install (header, CMake config,
+  # .pc file) then comes from the shared one.  The third field of each entry
+  # names a list of components, CPACK_COMPONENTS_<FIELD>.
+  set(CPACK_INSTALL_CMAKE_PROJECTS
+      "${QALEH4_PACKAGE_STATIC_BUILD};qaleh4;STATIC;/"
+      "${PROJECT_BINARY_DIR};qaleh4;ALL;/")
+  set(CPACK_COMPONENTS_STATIC development)
+endif()
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The tool's dependency on the libraries in libqaleh4-1 is named below;
+# dpkg-shlibdeps finds the libraries in the staging tree for the rest.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
+    ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/Linux/DEB/qaleh4-${QALEH4_VERSION}-Linux/runtime/usr/${CMAKE_INSTALL_LIBDIR})
+set(_qal_exact "(= ${QALEH4_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})")
+
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libqaleh4-1)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+# A shlibs file (libqaleh4 1 libqaleh4-1 (>= VERSION)) for the packages that
+# link the libraries, and the ldconfig trigger.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/libqaleh4-1/triggers)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "fast CRCs for the AVX2 generation of x86-64 - shared libraries
+qaleh4 computes CRC16, the 3GPP CRC24a, CRC24b and CRC24c over bytes and
+over bit strings, and generic CRCs of degree 8, 16, 24 and 32, with
+carry-less multiplication on processors with AVX2.
+.
+This package holds the shared libraries libqaleh4 and libqalcore.")
+
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libqaleh4-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libqaleh4-1 ${_qal_exact}")
+set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "fast CRCs for the AVX2 generation of x86-64 - development files
+qaleh4 computes CRC16, the 3GPP CRC24a, CRC24b and CRC24c over bytes and
+over bit strings, and generic CRCs of degree 8, 16, 24 and 32, with
+carry-less multiplication on processors with AVX2.
+.
+This package holds the headers, the static libraries, the CMake package
+(find_package(qaleh4)) and the pkg-config file.")
+
+set(CPACK_DEBIAN_QALCRC_PACKAGE_NAME qalcrc)
+set(CPACK_DEBIAN_QALCRC_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_QALCRC_PACKAGE_DEPENDS "libqaleh4-1 ${_qal_exact}")
+set(CPACK_COMPONENT_QALCRC_DESCRIPTION "CRC16 and 3GPP CRC24 checksums of files on the command line
+qalcrc prints the CRC16, CRC24a, CRC24b or CRC24c of files, strings or
+standard input, and generic CRCs of degree 8 to 32 of any polynomial,
+computed by the qaleh4 library.")
+
+# What Debian asks of every package beyond the installed files: a copyright
+# file and a compressed changelog in /usr/share/doc/PACKAGE, manual pages
+# compressed.  Done on the staging tree, after the install and before the
+# archives are made.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/debian-docs.cmake)
+set(CPACK_QAL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_QAL_LIBDIR usr/${CMAKE_INSTALL_LIBDIR})
+string(TIMESTAMP CPACK_QAL_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+
+include(CPack)

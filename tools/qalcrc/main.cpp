@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: MIT
+//
+// qalcrc: CRCs of files, hex strings and text from the command line, computed
+// by the qaleh4 library.
+#include <cinttypes>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bitexact.hpp"
+#include "catalogue.hpp"
+#include "checks.hpp"
+#include "cpu.hpp"
+#include "inputs.hpp"
+#include "options.hpp"
+#include "output.hpp"
+#include "qaleh4.h"
+
+namespace qalcrc {
+namespace {
+
+using qal::catalogue::Crc;
+using qal::catalogue::kCrcCount;
+using qal::catalogue::kCrcs;
+
+// Appends one output field, "LABEL 0xCRC  ", to line.
+void add_field(std::string& line, const char* label, uint32_t crc, int digits) {
+    line += label;
+    line += ' ';
+    line += hex_crc(crc, digits);
+    line += "  ";
+}
+
+// A CRC the library refused: the input, the CRC and the reason.
+void refused(const Input& in, const char* label, CrcStatus s) {
+    complain("%s: %s: %s", display_name(in).c_str(), label, status_text(s));
+}
+
+// The running CRCs of one input, chunk by chunk.  A member's first chunk
+// goes through the member's own byte-stream function; every later one
+// through the generic CRC with the member's polynomial and the CRC so far as
+// its initial value, which continues the register exactly where the last
+// chunk left it: the same CRC as one call over the whole input.
+class Running {
+public:
+    explicit Running(const Options& o) : o_(o), crc_(kCrcCount), status_(kCrcCount + 1, crcOk) {
+        for (size_t m = 0; m < kCrcCount; ++m) {
+            if (o.chosen[m]) status_[m] = qalsGenCRCOptPoly_8u(int64_t(kCrcs[m].poly), &records_[m]);
+        }
+        generic_ = o.generic.init;
+    }
+
+    void add(const uint8_t* p, size_t len) {
+        const int32_t n = int32_t(len);  // at most kChunkBytes
+        for (size_t m = 0; m < kCrcCount; ++m) {
+            if (!o_.chosen[m] || status_[m] != crcOk) continue;
+            const Crc& c = kCrcs[m];
+            status_[m] = started_ ? qalsCRC_8u(p, n, int64_t(c.poly), &records_[m], crc_[m], &crc_[m])
+                                  : c.bytes(p, n, &crc_[m]);
+        }
+        const Generic& g = o_.generic;
+        CrcStatus& gs = status_.back();
+        if (g.on && gs >= 0) {
+            const CrcStatus s = qalsCRC_8u(p, n, int64_t(g.poly), g.use_record ? &g.record : nullptr, generic_,
+                                           &generic_);
+            if (s < 0) gs = s;  // the warning of the bitwise kernel still delivers the CRC
+        }
+        started_ = true;
+    }
+
+    // The fields of the line; false (with a message) for a CRC the library
+    // refused.
+    bool fields(const Input& in, std::string& line) const {
+        bool ok = true;
+        for (size_t m = 0; m < kCrcCount; ++m) {
+            if (!o_.chosen[m]) continue;
+            if (status_[m] == crcOk) {
+                add_field(line, kCrcs[m].name, crc_[m], digits_of(kCrcs[m].width));
+            } else {
+                refused(in, kCrcs[m].name, status_[m]);
+                ok = false;
+            }
+        }
+        if (!o_.generic.on) return ok;
+        const std::string label = "CRC-" + hex_poly(o_.generic.poly);
+        if (status_.back() < 0) {
+            refused(in, label.c_str(), status_.back());
+            return false;
+        }
+        add_field(line, label.c_str(), generic_, o_.generic.digits);
+        return ok;
+    }
+
+private:
+    const Options& o_;
+    std::vector<uint32_t> crc_;
+    std::vector<CrcStatus> status_;  // per row, then the generic CRC's
+    CRCOptPoly records_[kCrcCount] = {};
+    uint32_t generic_ = 0;
+    bool started_ = false;
+};
+
+// The input holds the bytes that the bit string spans.
+bool bits_fit(const BitString& b, size_t have, const Input& in) {
+    const size_t need = (size_t(b.bit_len) + 7) / 8;
+    if (have >= need) return true;
+    complain("%s: %llu bytes, but --bits %d needs %llu", display_name(in).c_str(), (unsigned long long)have,
+             b.bit_len, (unsigned long long)need);
+    return false;
+}
+
+// One member over the bit string as an output field: the CRC (placed at bit
+// 0) and the destination bytes for the chosen offset; false (with a message)
+// when the library refuses it.
+bool bits_field(const BitString& b, const Crc& m, const uint8_t* bytes, const Input& in, std::string& line) {
+    uint8_t plain[4] = {}, field[5] = {};
+    CrcStatus s = m.bits(bytes, b.src_offset, plain, 0, b.bit_len);
+    if (s == crcOk) s = m.bits(bytes, b.src_offset, field, b.dst_offset, b.bit_len);
+    if (s != crcOk) {
+        refused(in, m.name, s);
+        return false;
+    }
+    const uint32_t crc = uint32_t(plain[0]) | uint32_t(plain[1]) << 8 | uint32_t(plain[2]) << 16;
+    line += m.name;
+    line += ' ' + hex_crc(crc, digits_of(m.width)) + " dst";
+    const size_t written = m.width / 8 + (b.dst_offset != 0 ? 1 : 0);
+    for (size_t i = 0; i < written; ++i) {
+        char text[4];
+        std::snprintf(text, sizeof text, " %02X", field[i]);
+        line += text;
+    }
+    line += "  ";
+    return true;
+}
+
+// The line of one input; false when a CRC of it could not be given.  The
+// CRCs of the bytes run over the input as it is read; a bit string is the
+// first bytes of the input, held for the one call that takes them all.
+bool crc_line(const Options& o, const Input& in, std::string& line) {
+    const bool progress = !o.quiet;
+    if (o.bits.on) {
+        std::vector<uint8_t> held;
+        const uint64_t need = (uint64_t(o.bits.bit_len) + 7) / 8;
+        const int64_t got = read_input(in, need, progress, [&](const uint8_t* p, size_t n) {
+            held.insert(held.end(), p, p + n);
+        });
+        if (got < 0 || !bits_fit(o.bits, held.size(), in)) return false;
+        bool ok = true;
+        for (size_t m = 0; m < o.chosen.size(); ++m) {
+            if (o.chosen[m]) ok = bits_field(o.bits, kCrcs[m], held.data(), in, line) && ok;
+        }
+        return ok;
+    }
+    Running crcs(o);
+    const int64_t got = read_input(in, UINT64_MAX, progress, [&](const uint8_t* p, size_t n) { crcs.add(p, n); });
+    if (got < 0) return false;
+    if (got == 0) {
+        complain("%s: empty input (a CRC needs at least one byte)", display_name(in).c_str());
+        return false;
+    }
+    return crcs.fields(in, line);
+}
+
+int run(Options& o) {
+    if (o.mode == Options::Help) {
+        usage();
+        return 0;
+    }
+    const std::string missing = missing_cpu_features();
+    if (!missing.empty()) {
+        complain("this processor lacks %s (the qaleh4 library needs AVX2, BMI2, LZCNT and PCLMULQDQ)",
+                 missing.c_str());
+        return 1;
+    }
+    switch (o.mode) {
+        case Options::List: return list_builtins();
+        case Options::Check: return run_checks();
+        case Options::Version: return print_version();
+        case Options::Help:
+        case Options::Crcs: break;
+    }
+    prepare_generic(o.generic);
+    const std::vector<Generator> gens = prepare_generators(o.bit_exact);
+    int rc = 0;
+    for (const Input& in : o.inputs) {
+        std::string line;
+        if (gens.empty() ? crc_line(o, in, line) : bit_exact_line(o, gens, in, line)) {
+            say("%s%s\n", line.c_str(), display_name(in).c_str());
+        } else {
+            rc = 1;
+            // The CRCs that were given, beside the one refused.
+            if (!line.empty()) say("%s%s\n", line.c_str(), display_name(in).c_str());
+        }
+        flush_output();
+    }
+    return rc;
+}
+
+}  // namespace
+}  // namespace qalcrc
+
+int main(int argc, char** argv) {
+#if defined(SIGPIPE)
+    // A closed pipe is a write error like any other: reported, status 1,
+    // rather than an end by signal that a shell may not show.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    qalcrc::Options o = qalcrc::parse_options(argc, argv);
+    return qalcrc::finish_output(qalcrc::run(o));
+}

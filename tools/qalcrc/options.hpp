@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+//
+// qalcrc's command line: what to compute, over which inputs.
+#ifndef QALCRC_OPTIONS_HPP
+#define QALCRC_OPTIONS_HPP
+
+#include <cstdint>
+#include <vector>
+
+#include "inputs.hpp"
+#include "qaleh4.h"
+
+namespace qalcrc {
+
+// The generic CRC: --poly, --init, --no-record.  --init is also the initial
+// value of the bit-exact CRCs.
+struct Generic {
+    bool on = false;          // --poly given
+    uint64_t poly = 0;
+    uint32_t init = 0;
+    bool init_given = false;
+    bool use_record = true;   // off with --no-record: the bitwise kernel
+    CRCOptPoly record{};
+    int digits = 0;           // hex digits of the CRC
+};
+
+// Bit strings: --bits, --src-offset, --dst-offset.
+struct BitString {
+    bool on = false;  // --bits given
+    int32_t bit_len = 0;
+    int32_t src_offset = 0;
+    int32_t dst_offset = 0;
+    bool offset_given = false;
+};
+
+// Bit-exact CRCs over MSB-first bit strings: --gcrc*, --bit-poly,
+// --bit-offset, --bit-len, --verify, --attach.
+struct BitExact {
+    std::vector<bool> chosen;  // per catalogue row, by its gcrc name
+    bool poly_on = false;      // --bit-poly given
+    uint64_t poly = 0;
+    int64_t offset = 0;        // the first bit of the block
+    int64_t len = -1;          // its length; -1: to the end of the input
+    bool verify = false;       // the block is followed by its parity bits
+    bool attach = false;       // show the parity bits written after the block
+    bool on() const;           // a generator was chosen
+};
+
+struct Options {
+    // What to do: CRCs of the inputs, or one of the modes that take no input.
+    enum Mode { Crcs, Help, List, Check, Version } mode = Crcs;
+    std::vector<bool> chosen;  // per catalogue row: the members to compute
+    bool any_member = false;
+    std::vector<Input> inputs;
+    Generic generic;
+    BitString bits;
+    BitExact bit_exact;
+    bool quiet = false;  // no progress line
+};
+
+// Parses the command line; a usage error ends the program with status 2.
+// Calls nothing of the library.
+Options parse_options(int argc, char** argv);
+
+// Builds the generic CRC's record (which also checks the degree of its
+// polynomial); a refused polynomial ends the program with status 2.
+void prepare_generic(Generic& g);
+
+void usage();
+
+}  // namespace qalcrc
+
+#endif  // QALCRC_OPTIONS_HPP
