@@ -247,7 +247,9 @@ done
 # The processor check, on processors qemu emulates: Westmere lacks AVX2, BMI2
 # and LZCNT, Nehalem carry-less multiplication too; on Haswell the same run
 # gives the CRC (so the refusals are the tool's, not the emulator's).
-if command -v qemu-x86_64 >/dev/null; then
+if [ -n "${QALCRC_SANITIZED:-}" ]; then
+  echo "SKIPPED: the processor check (a sanitizer build: emulated, its shadow memory takes many gigabytes)"
+elif command -v qemu-x86_64 >/dev/null; then
   while read -r cpu want; do
     out=$(qemu-x86_64 -cpu $cpu "$tool" --crc24a --string 123456789 2>"$tmp/err"); rc=$?
     if [ "$want" = ok ]; then

@@ -1,0 +1,47 @@
+# SPDX-License-Identifier: MIT
+"""Type stubs of the extension module qaleh4."""
+
+from typing import NamedTuple, Union
+
+import numpy as np
+import numpy.typing as npt
+
+# Anything with the buffer protocol, C-contiguous: bytes, bytearray,
+# memoryview, array.array, numpy arrays (taken as their bytes).
+Buffer = Union[bytes, bytearray, memoryview, npt.NDArray[np.generic]]
+WritableBuffer = Union[bytearray, memoryview, npt.NDArray[np.generic]]
+
+class VersionInfo(NamedTuple):
+    major: int
+    minor: int
+    patch: int
+    revision: int
+    target: str
+    name: str
+    version: str
+    build_date: str
+
+CRC16_POLY: int
+CRC24A_POLY: int
+CRC24B_POLY: int
+CRC24C_POLY: int
+GCRC6: int
+GCRC11: int
+GCRC16: int
+GCRC24A: int
+GCRC24B: int
+GCRC24C: int
+GCRC8: int
+
+def crc16(data: Buffer) -> int: ...
+def crc24a(data: Buffer) -> int: ...
+def crc24b(data: Buffer) -> int: ...
+def crc24c(data: Buffer) -> int: ...
+def crc(data: Buffer, poly: int, init: int = 0) -> int: ...
+def bit_crc(data: Buffer, poly: int, bit_offset: int = 0, bit_len: int | None = None, init: int = 0) -> int: ...
+def attach(buf: WritableBuffer, poly: int, bit_offset: int, bit_len: int | None, init: int = 0) -> None: ...
+def check(data: Buffer, poly: int, bit_offset: int, bit_len: int | None, init: int = 0) -> bool: ...
+def combine(poly: int, crc_a: int, crc_b: int, bit_len_b: int) -> int: ...
+# A 1-D array gives an int, an array of shape (..., k) a uint32 array of shape (...).
+def bit_crc_unpacked(bits: Buffer, poly: int, init: int = 0) -> npt.NDArray[np.uint32] | int: ...
+def version() -> VersionInfo: ...

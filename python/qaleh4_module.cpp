@@ -1,0 +1,704 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the qaleh4 authors
+//
+// The Python extension module qaleh4: the library's byte CRCs, its generic
+// CRC and the bit-exact CRCs of qaleh4_bits.h, over anything that exports the
+// buffer protocol, and the bit-exact CRC of many blocks held one bit per
+// element (numpy arrays of 0 and 1).
+//
+// Every argument is checked here before the library sees it, so a bad call
+// raises TypeError or ValueError and never reaches a pointer that is not
+// there.  Calls over kReleaseBytes bytes or more run without the GIL; the
+// Py_buffer held meanwhile keeps the exporter from resizing or freeing its
+// memory (a bytearray refuses to resize while exported).
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "catalogue.hpp"
+#include "qaleh4.h"
+#include "qaleh4_bits.h"
+
+namespace py = pybind11;
+namespace catalogue = qal::catalogue;
+
+namespace {
+
+// From this many bytes on, a CRC (some hundreds of nanoseconds) is worth
+// giving up the GIL for, so that other threads run meanwhile; below, giving
+// it up and taking it back (tens of nanoseconds alone, far more when other
+// threads want it) would cost more than the CRC itself.
+constexpr size_t kReleaseBytes = 4096;
+
+// The largest byte count of one library call, whose lengths are int32_t.
+constexpr size_t kChunkBytes = size_t(1) << 30;
+
+std::string hex(uint64_t v) {
+    char s[24];
+    std::snprintf(s, sizeof s, "0x%llX", static_cast<unsigned long long>(v));
+    return s;
+}
+
+[[noreturn]] void raise_status(CrcStatus s, const std::string& what) {
+    throw py::value_error(what + ": " + qalStatusText(s));
+}
+
+// ---- Arguments -----------------------------------------------------------
+
+std::string type_name(py::handle h) { return Py_TYPE(h.ptr())->tp_name; }
+
+// A Python int in [lo, hi], or TypeError / ValueError naming the argument.
+int64_t int_arg(py::handle h, const char* name, int64_t lo, int64_t hi) {
+    if (!PyLong_Check(h.ptr())) {
+        throw py::type_error(std::string(name) + " must be an int, not " + type_name(h));
+    }
+    int overflow = 0;
+    const long long v = PyLong_AsLongLongAndOverflow(h.ptr(), &overflow);
+    if (v == -1 && PyErr_Occurred()) throw py::error_already_set();
+    if (overflow != 0 || v < lo || v > hi) {
+        throw py::value_error(std::string(name) + " must be in " + std::to_string(lo) + ".." + std::to_string(hi) +
+                              ", got " + py::str(h).cast<std::string>());
+    }
+    return v;
+}
+
+uint32_t init_arg(py::handle h) { return uint32_t(int_arg(h, "init", 0, UINT32_MAX)); }
+
+// A generator with its leading term: a positive int below 2^63 (the library's
+// polynomials are int64_t); its degree is checked by the library.
+uint64_t poly_arg(py::handle h) { return uint64_t(int_arg(h, "poly", 1, INT64_MAX)); }
+
+// The bytes of an object with the buffer protocol, C-contiguous, held for
+// the life of this object.  Any item type counts as its bytes (as in zlib
+// and hashlib).
+class Buffer {
+public:
+    Buffer(py::handle obj, const char* name, bool writable) {
+        if (!PyObject_CheckBuffer(obj.ptr())) {
+            throw py::type_error(std::string(name) +
+                                 " must be a bytes-like object (bytes, bytearray, memoryview, numpy array), not " +
+                                 type_name(obj));
+        }
+        const int flags = PyBUF_STRIDES | (writable ? PyBUF_WRITABLE : 0);
+        if (PyObject_GetBuffer(obj.ptr(), &view_, flags) != 0) {
+            PyErr_Clear();
+            if (writable) {
+                throw py::type_error(std::string(name) + " must be a writable buffer (bytearray, numpy array), not " +
+                                     type_name(obj));
+            }
+            throw py::type_error(std::string(name) + " does not export a readable buffer: " + type_name(obj));
+        }
+        if (!PyBuffer_IsContiguous(&view_, 'C')) {
+            PyBuffer_Release(&view_);
+            throw py::value_error(std::string(name) + " must be C-contiguous (take a copy, e.g. numpy.ascontiguousarray)");
+        }
+    }
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+    ~Buffer() { PyBuffer_Release(&view_); }
+
+    const uint8_t* data() const { return static_cast<const uint8_t*>(view_.buf); }
+    uint8_t* wdata() const { return static_cast<uint8_t*>(view_.buf); }
+    size_t size() const { return size_t(view_.len); }
+
+private:
+    Py_buffer view_;
+};
+
+// Gives up the GIL for the life of this object when `work` bytes are worth it.
+class MaybeRelease {
+public:
+    explicit MaybeRelease(size_t work) {
+        if (work >= kReleaseBytes) release_.emplace();
+    }
+
+private:
+    std::optional<py::gil_scoped_release> release_;
+};
+
+// ---- Records, one per polynomial -----------------------------------------
+
+// The degree of a polynomial other than 0: the index of its top bit.
+unsigned degree(uint64_t poly) { return 63u - unsigned(__builtin_clzll(poly)); }
+
+// The records made so far, kept for the life of the process so that a
+// polynomial's record is built once.  Lookups take a mutex, so the cache does
+// not lean on the GIL; a record never moves once made (the map holds
+// pointers), so a call may go on using it after the lock is gone and while
+// other threads add records.  Past kMaxRecords polynomials a record is made
+// for the call alone, so that a caller sweeping polynomials does not grow the
+// process without bound.
+template <class Record, CrcStatus (*Make)(uint64_t, Record*)>
+class RecordCache {
+public:
+    // The record for poly: the cached one, or one made in `spare`.
+    const Record* get(uint64_t poly, Record& spare) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            const auto it = records_.find(poly);
+            if (it != records_.end()) return it->second.get();
+        }
+        // Made outside the lock: a few microseconds that other polynomials
+        // need not wait for.  Two threads may both make one; the first kept
+        // wins, and both are the same.
+        auto made = std::make_unique<Record>();
+        const CrcStatus s = Make(poly, made.get());
+        if (s < 0) raise_status(s, "poly " + hex(poly) + " (degree " + std::to_string(degree(poly)) + ")");
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = records_.find(poly);
+        if (it != records_.end()) return it->second.get();
+        if (records_.size() >= kMaxRecords) {
+            spare = *made;
+            return &spare;
+        }
+        return records_.emplace(poly, std::move(made)).first->second.get();
+    }
+
+private:
+    static constexpr size_t kMaxRecords = 1024;
+    std::mutex mutex_;
+    std::unordered_map<uint64_t, std::unique_ptr<Record>> records_;
+};
+
+CrcStatus make_opt_poly(uint64_t poly, CRCOptPoly* rec) { return qalsGenCRCOptPoly_8u(int64_t(poly), rec); }
+CrcStatus make_bit_crc(uint64_t poly, QalBitCrc* c) { return qalBitCrcInit(c, poly); }
+
+// Made on first use and never destroyed: a thread that still runs a CRC
+// without the GIL while the interpreter exits must not find them gone.
+RecordCache<CRCOptPoly, make_opt_poly>& opt_records() {
+    static auto* cache = new RecordCache<CRCOptPoly, make_opt_poly>;
+    return *cache;
+}
+RecordCache<QalBitCrc, make_bit_crc>& bit_records() {
+    static auto* cache = new RecordCache<QalBitCrc, make_bit_crc>;
+    return *cache;
+}
+
+// ---- Byte CRCs -----------------------------------------------------------
+
+bool generic_degree(unsigned d) { return d == 8 || d == 16 || d == 24 || d == 32; }
+
+// The CRC of n bytes for poly from init, in chunks the library's int32_t
+// lengths take: each chunk resumes from the CRC of the one before (no
+// reflection, no final xor).  `first`, a standard member's function (given
+// only with init 0, the members' start), serves the first chunk; the generic
+// CRC, which resumes from any init, serves the rest.  Empty data give init.
+uint32_t byte_crc(const uint8_t* p, size_t n, uint64_t poly, const CRCOptPoly* rec, uint32_t init,
+                  catalogue::ByteFn first) {
+    uint32_t crc = init & uint32_t((uint64_t(1) << degree(poly)) - 1);
+    while (n > 0) {
+        const int32_t len = int32_t(std::min(n, kChunkBytes));
+        const CrcStatus s = first != nullptr
+                                ? first(p, len, &crc)
+                                : qalsCRC_8u(p, len, int64_t(poly), rec, crc, &crc);
+        // The arguments were checked, so only a record for another polynomial
+        // could be refused here, and the cache hands out only the right one.
+        if (s < 0) raise_status(s, "poly " + hex(poly));
+        first = nullptr;
+        p += len;
+        n -= size_t(len);
+    }
+    return crc;
+}
+
+// qaleh4.crc16 and the other members: the row of the catalogue with the
+// member's function.
+template <size_t Row>
+uint32_t member_crc(py::handle data) {
+    static_assert(catalogue::member(catalogue::kCrcs[Row]));
+    constexpr const catalogue::Crc& row = catalogue::kCrcs[Row];
+    const Buffer buf(data, "data", false);
+    const MaybeRelease unlocked(buf.size());
+    return byte_crc(buf.data(), buf.size(), row.poly, nullptr, 0, row.bytes);
+}
+
+// The index of the catalogue row of a standard member, by its option name.
+constexpr size_t member_row(const char* option) {
+    for (size_t i = 0; i < catalogue::kCrcCount; ++i) {
+        const char* o = catalogue::kCrcs[i].option;
+        if (o == nullptr) continue;
+        size_t j = 0;
+        while (o[j] != 0 && o[j] == option[j]) ++j;
+        if (o[j] == 0 && option[j] == 0) return i;
+    }
+    return catalogue::kCrcCount;
+}
+
+uint32_t generic_crc(py::handle data, py::handle poly_obj, py::handle init_obj) {
+    const Buffer buf(data, "data", false);
+    const uint64_t poly = poly_arg(poly_obj);
+    const uint32_t init = init_arg(init_obj);
+    if (!generic_degree(degree(poly))) {
+        raise_status(crcErrPolyDegree, "poly " + hex(poly) + " (degree " + std::to_string(degree(poly)) +
+                                           "; crc takes 8, 16, 24 or 32, bit_crc any of 1..32)");
+    }
+    // Built-in polynomials get a record too; the library does not read it.
+    CRCOptPoly spare;
+    const CRCOptPoly* rec = opt_records().get(poly, spare);
+    const MaybeRelease unlocked(buf.size());
+    return byte_crc(buf.data(), buf.size(), poly, rec, init, nullptr);
+}
+
+// ---- Bit-exact CRCs ------------------------------------------------------
+
+// A block of bits at bit_offset with `extra` bits (the parity field) after
+// it, inside a buffer of `bytes` bytes.  bit_len None: to the end of the data.
+struct Span {
+    int64_t offset;
+    int64_t len;
+};
+
+Span bit_span(py::handle offset_obj, py::handle len_obj, size_t bytes, int64_t extra) {
+    const int64_t total = int64_t(bytes) * 8;
+    const int64_t offset = int_arg(offset_obj, "bit_offset", 0, INT64_MAX);
+    int64_t len;
+    if (len_obj.is_none()) {
+        len = total - offset - extra;
+        if (len < 0) {
+            throw py::value_error("bit_offset " + std::to_string(offset) + " leaves no room in the data's " +
+                                  std::to_string(total) + " bits");
+        }
+    } else {
+        len = int_arg(len_obj, "bit_len", 0, INT64_MAX);
+    }
+    if (offset > total || len > total - offset || extra > total - offset - len) {
+        std::string what = "bit_offset + bit_len";
+        if (extra != 0) what += " + " + std::to_string(extra) + " parity bits";
+        throw py::value_error(what + " = " + std::to_string(offset) + " + " + std::to_string(len) +
+                              (extra != 0 ? " + " + std::to_string(extra) : std::string()) + " is beyond the data's " +
+                              std::to_string(total) + " bits");
+    }
+    return {offset, len};
+}
+
+// The course of bit_crc, attach and check: the buffer, the record, the
+// block (with `parity`: followed by its L parity bits), init; then `call` on
+// them, without the GIL for a long block; a negative status is raised.
+template <class Call>
+CrcStatus bit_call(const char* what, py::handle data, bool writable, bool parity, py::handle poly_obj,
+                   py::handle offset_obj, py::handle len_obj, py::handle init_obj, Call call) {
+    const Buffer buf(data, writable ? "buf" : "data", writable);
+    QalBitCrc spare;
+    const QalBitCrc* c = bit_records().get(poly_arg(poly_obj), spare);
+    const Span sp = bit_span(offset_obj, len_obj, buf.size(), parity ? c->degree : 0);
+    const uint32_t init = init_arg(init_obj);
+    CrcStatus s;
+    {
+        const MaybeRelease unlocked(size_t(sp.len / 8));
+        // Written only through attach, which asked for a writable buffer.
+        s = call(c, buf.wdata(), sp.offset, sp.len, init);
+    }
+    if (s < 0) raise_status(s, what);
+    return s;
+}
+
+uint32_t bit_crc(py::handle data, py::handle poly, py::handle offset, py::handle len, py::handle init) {
+    uint32_t crc = 0;
+    bit_call("bit_crc", data, false, false, poly, offset, len, init,
+             [&](const QalBitCrc* c, const uint8_t* p, int64_t o, int64_t n, uint32_t i) {
+                 return qalBitCrc(c, p, o, n, i, &crc);
+             });
+    return crc;
+}
+
+void attach(py::handle buf, py::handle poly, py::handle offset, py::handle len, py::handle init) {
+    bit_call("attach", buf, true, true, poly, offset, len, init, qalBitCrcAttach);
+}
+
+bool check(py::handle data, py::handle poly, py::handle offset, py::handle len, py::handle init) {
+    return bit_call("check", data, false, true, poly, offset, len, init, qalBitCrcCheck) == crcOk;
+}
+
+uint32_t combine(py::handle poly_obj, py::handle a_obj, py::handle b_obj, py::handle len_obj) {
+    QalBitCrc spare;
+    const QalBitCrc* c = bit_records().get(poly_arg(poly_obj), spare);
+    const uint32_t a = uint32_t(int_arg(a_obj, "crc_a", 0, UINT32_MAX));
+    const uint32_t b = uint32_t(int_arg(b_obj, "crc_b", 0, UINT32_MAX));
+    const int64_t len = int_arg(len_obj, "bit_len_b", 0, INT64_MAX);
+    return qalBitCrcCombine(c, a, b, len);
+}
+
+// ---- Unpacked bits: one bit per element ----------------------------------
+
+// Packs k elements of 0 and 1 into ceil(k/8) bytes, the first element the
+// most significant bit of the first byte, the last byte's unused low bits 0.
+// Returns false when an element is neither 0 nor 1 (the bytes are then
+// meaningless).
+
+// One-byte elements (uint8, int8, bool): 32 at a time.  Each group of eight
+// is reversed within its 8 bytes, so that movemask, which numbers its bits
+// from the lowest byte up, yields the first element as a byte's top bit;
+// shifting each byte's bit 0 up to bit 7 first puts it where movemask looks.
+// Anything outside bit 0 is gathered into `wrong`.
+bool pack_bytes(const uint8_t* src, int64_t k, uint8_t* out) {
+    const __m256i reverse = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8,  //
+                                             7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+    __m256i wrong = _mm256_setzero_si256();
+    const __m256i high = _mm256_set1_epi8(char(0xFE));
+    int64_t i = 0;
+    for (; i + 32 <= k; i += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        wrong = _mm256_or_si256(wrong, _mm256_and_si256(v, high));
+        const __m256i top = _mm256_slli_epi16(_mm256_shuffle_epi8(v, reverse), 7);
+        const uint32_t m = uint32_t(_mm256_movemask_epi8(top));
+        std::memcpy(out + i / 8, &m, 4);
+    }
+    uint8_t tail_wrong = 0;
+    // Eight at a time: 0x8040201008040201 moves byte j's bit 0 to bit 63 - j
+    // of the product, with no two partial products meeting (so no carries
+    // reach the top byte).
+    for (; i + 8 <= k; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, src + i, 8);
+        tail_wrong |= uint8_t((w & 0xFEFEFEFEFEFEFEFEull) != 0);
+        out[i / 8] = uint8_t((w * 0x8040201008040201ull) >> 56);
+    }
+    if (i < k) {
+        uint8_t b = 0;
+        for (int64_t j = i; j < k; ++j) {
+            tail_wrong |= uint8_t(src[j] > 1);
+            b |= uint8_t((src[j] & 1u) << (7 - (j - i)));
+        }
+        out[i / 8] = b;
+    }
+    return _mm256_testz_si256(wrong, wrong) && tail_wrong == 0;
+}
+
+// Wider elements (integers of 2, 4 or 8 bytes, float32, float64), one by
+// one: the tail of a row, and every element of 2 bytes.
+template <class T>
+bool pack_wide(const T* src, int64_t k, uint8_t* out) {
+    bool ok = true;
+    for (int64_t i = 0; i < k; i += 8) {
+        const int64_t n = std::min<int64_t>(8, k - i);
+        uint8_t b = 0;
+        for (int64_t j = 0; j < n; ++j) {
+            const T v = src[i + j];
+            ok &= (v == T(0)) | (v == T(1));
+            b |= uint8_t(uint8_t(v == T(1)) << (7 - j));
+        }
+        out[i / 8] = b;
+    }
+    return ok;
+}
+
+// Elements of 4 and 8 bytes, eight (one output byte) at a time, compared as
+// bit patterns: 1 is the pattern of T(1); 0 is the pattern 0 once the sign
+// bit of a float is cleared (so -0.0 counts as 0, as it compares equal to 0,
+// while NaN and -1.0 match neither).  The elements are put in reverse order
+// before movemask, which numbers its bits from the lowest element up, so that
+// the first element becomes the byte's top bit.
+template <class T>
+bool pack_wide_vector(const T* src, int64_t k, uint8_t* out) {
+    static_assert(sizeof(T) == 4 || sizeof(T) == 8);
+    using Bits = std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>;
+    const T one_value = T(1);
+    Bits one_bits;
+    std::memcpy(&one_bits, &one_value, sizeof one_bits);
+    const Bits magnitude = std::is_floating_point_v<T> ? ~Bits(0) >> 1 : ~Bits(0);
+    __m256i fine = _mm256_set1_epi8(-1);
+    int64_t i = 0;
+    if constexpr (sizeof(T) == 4) {
+        const __m256i one = _mm256_set1_epi32(int32_t(one_bits)), mag = _mm256_set1_epi32(int32_t(magnitude));
+        const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+        for (; i + 8 <= k; i += 8) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+            const __m256i is1 = _mm256_cmpeq_epi32(v, one);
+            const __m256i is0 = _mm256_cmpeq_epi32(_mm256_and_si256(v, mag), _mm256_setzero_si256());
+            fine = _mm256_and_si256(fine, _mm256_or_si256(is0, is1));
+            out[i / 8] = uint8_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(is1, reverse))));
+        }
+    } else {
+        const __m256i one = _mm256_set1_epi64x(int64_t(one_bits)), mag = _mm256_set1_epi64x(int64_t(magnitude));
+        for (; i + 8 <= k; i += 8) {
+            unsigned byte = 0;
+            for (int half = 0; half < 2; ++half) {
+                const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 4 * half));
+                const __m256i is1 = _mm256_cmpeq_epi64(v, one);
+                const __m256i is0 = _mm256_cmpeq_epi64(_mm256_and_si256(v, mag), _mm256_setzero_si256());
+                fine = _mm256_and_si256(fine, _mm256_or_si256(is0, is1));
+                const __m256i reversed = _mm256_permute4x64_epi64(is1, 0x1B);
+                byte = byte << 4 | unsigned(_mm256_movemask_pd(_mm256_castsi256_pd(reversed)));
+            }
+            out[i / 8] = uint8_t(byte);
+        }
+    }
+    const bool tail_ok = pack_wide(src + i, k - i, out + i / 8);
+    return _mm256_testc_si256(fine, _mm256_set1_epi8(-1)) && tail_ok;
+}
+
+using PackFn = bool (*)(const void* src, int64_t k, uint8_t* out);
+
+template <class T>
+bool pack_as(const void* src, int64_t k, uint8_t* out) {
+    if constexpr (sizeof(T) == 1) {
+        return pack_bytes(static_cast<const uint8_t*>(src), k, out);
+    } else if constexpr (sizeof(T) == 2) {
+        return pack_wide(static_cast<const T*>(src), k, out);
+    } else {
+        return pack_wide_vector(static_cast<const T*>(src), k, out);
+    }
+}
+
+// The packer for a buffer's item format (struct-module codes, native byte
+// order and size), or nullptr.
+PackFn packer(const char* format, Py_ssize_t itemsize) {
+    if (format == nullptr) format = "B";
+    if (*format == '@' || *format == '=' || *format == '<') ++format;
+    if (format[0] == 0 || format[1] != 0) return nullptr;
+    switch (format[0]) {
+        case '?': case 'b': case 'B': return itemsize == 1 ? pack_as<uint8_t> : nullptr;
+        case 'h': case 'H': case 'i': case 'I': case 'l': case 'L': case 'q': case 'Q': case 'n': case 'N':
+            switch (itemsize) {
+                case 2: return pack_as<uint16_t>;
+                case 4: return pack_as<uint32_t>;
+                case 8: return pack_as<uint64_t>;
+                default: return nullptr;
+            }
+        case 'f': return itemsize == 4 ? pack_as<float> : nullptr;
+        case 'd': return itemsize == 8 ? pack_as<double> : nullptr;
+        default: return nullptr;
+    }
+}
+
+// "bits[i, j] = v": the first element of the array that is neither 0 nor 1,
+// found by packing the elements one by one again (only on the error path).
+std::string first_bad(py::handle bits, const Py_buffer& v, PackFn pack) {
+    const auto* base = static_cast<const uint8_t*>(v.buf);
+    const int64_t count = v.len / v.itemsize;
+    uint8_t one;
+    for (int64_t e = 0; e < count; ++e) {
+        if (pack(base + e * v.itemsize, 1, &one)) continue;
+        py::tuple index(v.ndim);
+        std::string text;
+        int64_t flat = e;
+        for (int d = v.ndim; d-- > 0;) {
+            index[size_t(d)] = py::int_(flat % v.shape[d]);
+            flat /= v.shape[d];
+        }
+        for (int d = 0; d < v.ndim; ++d) text += (d ? ", " : "") + py::str(index[size_t(d)]).cast<std::string>();
+        text = "bits[" + text + "]";
+        try {
+            text += " = " + py::repr(bits[index]).cast<std::string>();
+        } catch (const py::error_already_set&) {
+            // An exporter without tuple indexing: the position says enough.
+        }
+        return text;
+    }
+    return "an element";
+}
+
+py::object bit_crc_unpacked(py::handle bits, py::handle poly_obj, py::handle init_obj) {
+    if (!PyObject_CheckBuffer(bits.ptr())) {
+        throw py::type_error("bits must be a numpy array of 0 and 1 (uint8, bool, int or float), not " +
+                             type_name(bits));
+    }
+    Py_buffer v;
+    if (PyObject_GetBuffer(bits.ptr(), &v, PyBUF_RECORDS_RO) != 0) {
+        PyErr_Clear();
+        throw py::type_error("bits does not export a readable buffer: " + type_name(bits));
+    }
+    // Released on every way out.
+    const std::unique_ptr<Py_buffer, void (*)(Py_buffer*)> hold(&v, PyBuffer_Release);
+    if (v.ndim < 1) throw py::value_error("bits must have at least one dimension, the bits of a block");
+    if (!PyBuffer_IsContiguous(&v, 'C')) {
+        throw py::value_error("bits must be C-contiguous (take a copy, e.g. numpy.ascontiguousarray)");
+    }
+    const PackFn pack = packer(v.format, v.itemsize);
+    if (pack == nullptr) {
+        throw py::type_error(std::string("bits must hold uint8, bool, integers or float32/float64 in native byte "
+                                         "order, not items of format '") +
+                             (v.format ? v.format : "B") + "'");
+    }
+    QalBitCrc spare;
+    const QalBitCrc* c = bit_records().get(poly_arg(poly_obj), spare);
+    const uint32_t init = init_arg(init_obj);
+
+    const int64_t k = v.shape[v.ndim - 1];
+    int64_t rows = 1;
+    for (int d = 0; d + 1 < v.ndim; ++d) rows *= v.shape[d];
+    std::vector<py::ssize_t> out_shape(v.shape, v.shape + v.ndim - 1);
+    py::array_t<uint32_t> out(out_shape);
+    uint32_t* crcs = out.mutable_data();
+
+    bool ok = true;
+    {
+        const MaybeRelease unlocked(size_t(v.len));
+        std::vector<uint8_t> packed(size_t(k + 7) / 8 + 1);
+        const auto* src = static_cast<const uint8_t*>(v.buf);
+        const size_t row_bytes = size_t(k) * size_t(v.itemsize);
+        for (int64_t r = 0; r < rows && ok; ++r) {
+            ok = pack(src + size_t(r) * row_bytes, k, packed.data());
+            // Cannot fail: the record is a made one and the block lies in
+            // `packed`.
+            (void)qalBitCrc(c, packed.data(), 0, k, init, &crcs[r]);
+        }
+    }
+    if (!ok) {
+        throw py::value_error("bits must hold only 0 and 1, but " + first_bad(bits, v, pack) + " is neither");
+    }
+    if (v.ndim == 1) return py::int_(crcs[0]);
+    return out;
+}
+
+// ---- Version -------------------------------------------------------------
+
+// collections.namedtuple("VersionInfo", ...), made at import and kept for
+// the life of the process (a handle: nothing to release at exit).
+py::handle version_info_type;
+
+py::object version() {
+    const VersionRecord* r = qaleGetLibVersion();
+    const std::string target(r->target, strnlen(r->target, sizeof r->target));
+    return version_info_type(r->major, r->minor, r->patch, r->revision, target, r->name, r->version, r->buildDate);
+}
+
+}  // namespace
+
+PYBIND11_MODULE(qaleh4, m) {
+    m.doc() = R"doc(Fast CRCs: the library's byte CRCs, its generic CRC and the bit-exact CRCs
+of 3GPP TS 38.212 / 36.212 over MSB-first bit strings.
+
+Data are any object with the buffer protocol (bytes, bytearray, memoryview,
+C-contiguous numpy arrays), taken as their bytes.  No CRC here reflects its
+bits or xors a final value: the register starts at `init` and the data go in
+most significant bit first.  Calls over more than a few KiB release the GIL,
+and every function may be called from many threads at once.)doc";
+
+    constexpr size_t kCrc16 = member_row("crc16"), kCrc24a = member_row("crc24a"), kCrc24b = member_row("crc24b"),
+                     kCrc24c = member_row("crc24c");
+    m.def("crc16", &member_crc<kCrc16>, py::arg("data"),
+          R"doc(crc16(data) -> int
+
+The library's CRC16 (polynomial 0x11023, CRC16_POLY, register from 0) of the
+bytes of `data`.  Note that this is not CRC-16/XMODEM's 0x11021: for that one
+use crc(data, GCRC16).  Empty data give 0.)doc");
+    m.def("crc24a", &member_crc<kCrc24a>, py::arg("data"),
+          R"doc(crc24a(data) -> int
+
+CRC24A of TS 38.212 (polynomial 0x1864CFB, CRC24A_POLY) of the bytes of
+`data`, from 0: the 24-bit parity appended most significant byte first gives
+a block whose CRC is 0.  Empty data give 0.)doc");
+    m.def("crc24b", &member_crc<kCrc24b>, py::arg("data"),
+          R"doc(crc24b(data) -> int
+
+CRC24B of TS 38.212 (polynomial 0x1800063, CRC24B_POLY) of the bytes of
+`data`, from 0.  Empty data give 0.)doc");
+    m.def("crc24c", &member_crc<kCrc24c>, py::arg("data"),
+          R"doc(crc24c(data) -> int
+
+CRC24C of TS 38.212 (polynomial 0x1B2B117, CRC24C_POLY) of the bytes of
+`data`, from 0.  Empty data give 0.)doc");
+    m.def("crc", &generic_crc, py::arg("data"), py::arg("poly"), py::arg("init") = 0,
+          R"doc(crc(data, poly, init=0) -> int
+
+The CRC of the bytes of `data` for the polynomial `poly` of degree d = 8, 16,
+24 or 32 (leading term included: 0x11021 is x^16+x^12+x^5+1): the register
+starts at `init` (0..2**32-1, its low d bits used), bytes go in most
+significant bit first, no reflection, no final xor.  The folding record of a
+polynomial is built on its first use and kept.  Empty data give init mod 2**d.
+
+    crc(b"123456789", 0x11021, 0xFFFF) == 0x29B1   # CRC-16/IBM-3740
+
+Raises ValueError for another degree (bit_crc takes any of 1..32).)doc");
+    m.def("bit_crc", &bit_crc, py::arg("data"), py::arg("poly"), py::arg("bit_offset") = 0,
+          py::arg("bit_len") = py::none(), py::arg("init") = 0,
+          R"doc(bit_crc(data, poly, bit_offset=0, bit_len=None, init=0) -> int
+
+The bit-exact CRC of the `bit_len` bits of `data` starting at bit position
+`bit_offset`, for a generator `poly` of any degree L from 1 to 32 (leading
+term included, e.g. GCRC24A).  Bit position q is bit 7 - q % 8 of byte q // 8
+(most significant bit first, as 3GPP numbers a0, a1, ...).  `bit_len` None
+means to the end of the data.  The result is the L-bit value p0..p(L-1), p0
+its most significant bit:
+
+    CRC = (I * D**bit_len + a(D) * D**L) mod g(D),   I = init mod 2**L
+
+so a CRC resumes with init = the CRC of what came before, and TS 38.212's
+L ones before a DCI are init = 2**L - 1.
+
+    bit_crc(b"123456", GCRC24C, 0, 44) == 0x4988C4)doc");
+    m.def("attach", &attach, py::arg("buf"), py::arg("poly"), py::arg("bit_offset"), py::arg("bit_len"),
+          py::arg("init") = 0,
+          R"doc(attach(buf, poly, bit_offset, bit_len, init=0) -> None
+
+Computes bit_crc(buf, poly, bit_offset, bit_len, init) and writes its L
+parity bits p0..p(L-1) into the writable buffer `buf` at bit positions
+bit_offset + bit_len onward (MSB-first numbering).  No other bit of `buf`
+changes.  The block and its parity must fit in `buf`; `bit_len` None
+means up to the last L bits of `buf`.)doc");
+    m.def("check", &check, py::arg("data"), py::arg("poly"), py::arg("bit_offset"), py::arg("bit_len"),
+          py::arg("init") = 0,
+          R"doc(check(data, poly, bit_offset, bit_len, init=0) -> bool
+
+True when the L bits of `data` after the block (at bit_offset + bit_len) are
+the block's CRC, as attach writes them; False when they are not.  `bit_len`
+counts the block's bits only, not the parity bits; None means all but the
+last L bits of `data`, a block received with its CRC at the end:
+
+    check(block_with_crc, GCRC24A, 0, None))doc");
+    m.def("combine", &combine, py::arg("poly"), py::arg("crc_a"), py::arg("crc_b"), py::arg("bit_len_b"),
+          R"doc(combine(poly, crc_a, crc_b, bit_len_b) -> int
+
+The bit-exact CRC of a block A followed by a block B, from crc_a (A's CRC,
+from any init), crc_b (B's CRC from init 0) and B's length in bits; its time
+grows with log(bit_len_b), not with the data.
+
+    combine(g, bit_crc(a, g), bit_crc(b, g), 8 * len(b)) == bit_crc(a + b, g))doc");
+    m.def("bit_crc_unpacked", &bit_crc_unpacked, py::arg("bits"), py::arg("poly"), py::arg("init") = 0,
+          R"doc(bit_crc_unpacked(bits, poly, init=0) -> int | numpy.ndarray
+
+The bit-exact CRC (as bit_crc) of blocks held one bit per element, the way
+simulators hold them: `bits` is a C-contiguous array (numpy, or another
+buffer) of uint8, bool, integers or float32/float64, every element 0 or 1.
+A 1-D array is one block and gives an int; an array of shape (..., k) holds
+blocks of k bits in its last axis and gives a uint32 array of shape (...)
+with the CRC of every block, computed without a Python loop.
+
+Raises ValueError naming the first element that is neither 0 nor 1.)doc");
+    m.def("version", &version,
+          R"doc(version() -> VersionInfo
+
+The library's version record: major, minor, patch, revision, target, name,
+version (the text, e.g. "2022.1.0 (r0xc8d62893)") and build_date.)doc");
+
+    version_info_type = py::module_::import("collections")
+                            .attr("namedtuple")("VersionInfo", "major minor patch revision target name version build_date",
+                                                py::arg("module") = "qaleh4")
+                            .release();
+    version_info_type.attr("__doc__") = "The library's version record, as qaleh4.version() returns it.";
+    m.attr("VersionInfo") = version_info_type;
+
+    // The polynomials of the standard members, from the catalogue.
+    m.attr("CRC16_POLY") = catalogue::kCrcs[kCrc16].poly;
+    m.attr("CRC24A_POLY") = catalogue::kCrcs[kCrc24a].poly;
+    m.attr("CRC24B_POLY") = catalogue::kCrcs[kCrc24b].poly;
+    m.attr("CRC24C_POLY") = catalogue::kCrcs[kCrc24c].poly;
+    // The generators of TS 38.212 5.1 and TS 36.212 5.1.1.
+    m.attr("GCRC6") = QAL_GCRC6;
+    m.attr("GCRC11") = QAL_GCRC11;
+    m.attr("GCRC16") = QAL_GCRC16;
+    m.attr("GCRC24A") = QAL_GCRC24A;
+    m.attr("GCRC24B") = QAL_GCRC24B;
+    m.attr("GCRC24C") = QAL_GCRC24C;
+    m.attr("GCRC8") = QAL_GCRC8;
+
+    // The catalogue's rows (name, width, poly, init, check), for tests that
+    // go over every CRC the library states a check value for.
+    py::list rows;
+    for (const catalogue::Crc& r : catalogue::kCrcs) rows.append(py::make_tuple(r.name, r.width, r.poly, r.init, r.check));
+    m.attr("_catalogue") = py::tuple(rows);
+}
