@@ -491,7 +491,7 @@ std::vector<FacePair> face_pairs() {
     v.push_back({"gCRC24C 44 bits : qalsCRC24c_1u 40 bits", bits24c, {repeated<row_face<kCrc24c, 0>>, 44}, 1.5, false});
     v.push_back({"gCRC11 20 bits : qalsCRC24c_1u 40 bits", bits24c, {repeated<row_face<kGcrc11, 0>>, 20}, 2.0, false});
     v.push_back({"gCRC6 12 bits : qalsCRC24c_1u 40 bits", bits24c, {repeated<row_face<kGcrc6, 0>>, 12}, 2.0, false});
-    v.push_back({"combine gCRC24A bitLenB 8 Mi bits : gCRC24A over those 8 Mi bits", {combine_repeat<kCrc24a>, 8u << 20},
+    v.push_back({"gCRC24A over 8 Mi bits : qalBitCrcCombine for bitLenB 8 Mi bits", {combine_repeat<kCrc24a>, 8u << 20},
                  {repeated<row_face<kCrc24a, 0>>, 8u << 20}, 100.0, true});
     return v;
 }

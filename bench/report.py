@@ -353,19 +353,20 @@ def single_calls(run):
     return lines
 
 
-# The curves of the power-of-two panel: (title, implementation, unit, the library's own).
+# The curves of the power-of-two panel: (title, implementation, unit, the
+# library's own, colour).
 CURVES = [
-    ("qalsCRC24a\\_8u", "CRC24a/qalsCRC24a_8u", "bytes", True),
-    ("qalsCRC24c\\_1u", "CRC24c/qalsCRC24c_1u", "bits", True),
-    ("qalsCRC\\_8u 0x18BB7", "CRC-16 T10-DIF/qalsCRC_8u", "bytes", True),
-    ("qalsCRC\\_8u 0x104C11DB7", "CRC-32 MPEG-2/qalsCRC_8u", "bytes", True),
-    ("qalsCRC\\_8u with a record", "CRC-24 FLEXRAY-A/qalsCRC_8u", "bytes", True),
-    ("qalsCRC24a\\_8u, gate shut", "CRC24a/bitwise", "bytes", True),
-    ("qalsCRC\\_8u without a record", "CRC-24 FLEXRAY-A/no record", "bytes", True),
-    ("ISA-L crc16\\_t10dif", "CRC-16 T10-DIF/isal", "bytes", False),
-    ("ISA-L 128 crc16\\_t10dif", "CRC-16 T10-DIF/isal 128", "bytes", False),
-    ("Boost.CRC", "CRC24a/boost", "bytes", False),
-    ("256-entry table", "CRC24a/table", "bytes", False),
+    ("qalsCRC24a\\_8u", "CRC24a/qalsCRC24a_8u", "bytes", True, "#9467bd"),
+    ("qalsCRC24c\\_1u", "CRC24c/qalsCRC24c_1u", "bits", True, "#17becf"),
+    ("qalsCRC\\_8u 0x18BB7", "CRC-16 T10-DIF/qalsCRC_8u", "bytes", True, "#1f5fbf"),
+    ("qalsCRC\\_8u 0x104C11DB7", "CRC-32 MPEG-2/qalsCRC_8u", "bytes", True, "#8c564b"),
+    ("qalsCRC\\_8u with a record", "CRC-24 FLEXRAY-A/qalsCRC_8u", "bytes", True, "#2ca02c"),
+    ("qalsCRC24a\\_8u, gate shut", "CRC24a/bitwise", "bytes", True, "#7f7f7f"),
+    ("qalsCRC\\_8u without a record", "CRC-24 FLEXRAY-A/no record", "bytes", True, "#bcbd22"),
+    ("ISA-L crc16\\_t10dif", "CRC-16 T10-DIF/isal", "bytes", False, "#d62728"),
+    ("ISA-L 128 crc16\\_t10dif", "CRC-16 T10-DIF/isal 128", "bytes", False, "#ff7f0e"),
+    ("Boost.CRC", "CRC24a/boost", "bytes", False, "#e377c2"),
+    ("256-entry table", "CRC24a/table", "bytes", False, "#000000"),
 ]
 
 
@@ -375,13 +376,13 @@ def figure(run, path, machine):
     # byte-stream functions' bitwise path below 17 bytes (7 ns a byte, by
     # design) runs off it, so that one slow length among fast ones shows.
     top = max([t for i in run.dense.values() for n, t in i.items() if n >= 17] or [1.0]) * 1.25
-    for k, (title, impl, unit, own) in enumerate(CURVES):
+    for k, (title, impl, unit, own, colour) in enumerate(CURVES):
         if not run.has(impl):
             continue
         div = 8 if unit == "bits" else 1
         pts = [(s / div, run.get(impl, s)[1] / 1e9) for s in run.sizes(impl) if s % div == 0]
         blocks.append(f"$p{k} << EOD\n" + "\n".join(f"{x:g} {y:g}" for x, y in pts) + "\nEOD\n")
-        style = "lw 2 dt 1" if own else "lw 1.5 dt 2"
+        style = ("lw 2 dt 1" if own else "lw 1.5 dt 2") + f" lc rgb '{colour}'"
         left.append(f"$p{k} using 1:2 with linespoints {style} pt {k + 1} title '{title}'")
     for k, (title, impl, colour) in enumerate(DENSE):
         if impl not in run.dense:
