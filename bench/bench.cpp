@@ -608,11 +608,14 @@ int main(int argc, char** argv) {
             ->ArgsProduct({*impl.sizes});
     }
 
-    // 201 rounds of every length up to kDenseMax, about a second per curve.
+    // 201 rounds of every length up to kDenseMax, about a second per curve;
+    // three repetitions, which the random interleaving spreads over the whole
+    // run, so that a busy second of the machine lifts one of them only (the
+    // report takes each length's fastest).
     for (const Dense& d : kDense) {
         const Impl& impl = find(d.row, d.name);
         const std::string name = "dense/" + family_name(*impl.family) + "/" + impl.name;
-        benchmark::RegisterBenchmark(name.c_str(), run_dense, impl)->Iterations(201)->Repetitions(1);
+        benchmark::RegisterBenchmark(name.c_str(), run_dense, impl)->Iterations(201)->Repetitions(3);
     }
 
     for (const Pair& pair : pairs()) {

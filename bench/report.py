@@ -59,7 +59,10 @@ class Run:
                 continue
             m = re.match(r"dense/(.+)/iterations:\d+", name)
             if m:
-                self.dense[m.group(1)] = {int(k): v for k, v in b.items() if k.isdigit()}
+                curve = self.dense.setdefault(m.group(1), {})
+                for k, v in b.items():
+                    if k.isdigit():
+                        curve[int(k)] = min(v, curve.get(int(k), v))
                 continue
             m = re.match(r"(.+)/(\d+)$", name)
             key = (m.group(1), int(m.group(2))) if m else (name, 0)
@@ -289,8 +292,8 @@ def dense_table(run):
     if not curves:
         return []
     out = ["### Every length from 1 to 300 bytes: ns per call", "",
-           "201 rounds, each timing every length in turn with a batch of calls of at least 10 us; per "
-           "length the fastest round counts. The figure draws the whole curve. A *dip* is a length slower than both its neighbours by more than 10 %; a *step* "
+           "Three runs of 201 rounds, each round timing every length in turn with a batch of calls of at "
+           "least 10 us; per length the fastest round counts. The figure draws the whole curve. A *dip* is a length slower than both its neighbours by more than 10 %; a *step* "
            "a rise of more than 15 % from one length to the next that the following lengths keep (the four "
            "largest).", "",
            "| implementation | 1 B | 16 B | 17 B | 64 B | 128 B | 256 B | 300 B | dips | steps |",
