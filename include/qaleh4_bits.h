@@ -158,8 +158,8 @@ static inline uint32_t qal_bits_absorb(const QalBitCrc* c, uint32_t r, uint32_t 
 /* The register after n >= 1 whole bytes at p. */
 static inline uint32_t qal_bits_bytes(const QalBitCrc* c, const uint8_t* p, int64_t n, uint32_t r) {
     if (n < QAL_BITS_TABLE_BYTES) {
-        int64_t i;
-        for (i = 0; i < n; ++i) r = qal_bits_absorb(c, r, p[i], 8);
+        const uint8_t* const end = p + n;
+        for (; p != end; ++p) r = qal_bits_absorb(c, r, *p, 8);
         return r;
     }
     while (n > 0) {
@@ -306,6 +306,15 @@ static inline CrcStatus qalBitCrc(const QalBitCrc* c, const uint8_t* buf, int64_
     if (crc == NULL) return crcErrNullPtr;
     s = qal_bits_checks(c, buf, bitOffset, bitLen, 0);
     if (s != crcOk) return s;
+    /* Whole bytes of a generator of degree 8, 16, 24 or 32 (no lift): the
+     * CRC is the generic CRC of those bytes from init, and qalsCRC_8u writes
+     * it to *crc itself.  Handing the call over whole keeps the register off
+     * the round trip through memory and the shifts of the general path: on a
+     * 1056-byte transport block that was some 4 % of the call (bench:
+     * face/gCRC24A 8448 bits at offset 0). */
+    if (c->lift == 0 && ((bitOffset | bitLen) & 7) == 0 && bitLen >= 8 * QAL_BITS_TABLE_BYTES &&
+        bitLen / 8 <= QAL_BITS_CHUNK)
+        return qalsCRC_8u(buf + (size_t)(bitOffset / 8), (int32_t)(bitLen / 8), c->lifted, &c->rec, init, crc);
     *crc = qal_bits_crc(c, buf, bitOffset, bitLen, init);
     return crcOk;
 }
