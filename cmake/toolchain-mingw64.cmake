@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit Windows with Debian's mingw-w64, run under wine64.
 #
 # The posix flavour of the compilers: GoogleTest needs std::thread and

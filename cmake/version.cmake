@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The library's version: the one place that the version record, the shared
 # libraries' versions, the Windows version resource and the packages take it
 # from.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real processor-feature gate.
 //
 // The answer comes from CPUID.  CPUID is slow (and traps to the hypervisor on

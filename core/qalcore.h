@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * The core library: the processor-feature gate that the CRC library asks
  * before it runs carry-less multiplication.  Plain C.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* CRC24a over a transport block.
  *
  * The transmitter computes the CRC24a of the block and attaches its 24 bits

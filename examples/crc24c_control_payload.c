@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* CRC24c bits attached to a control payload whose length is no multiple of 8.
  *
  * The payload is a string of 44 bits made of a few fields; the 24 CRC bits

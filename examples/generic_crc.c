@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A CRC of a polynomial of one's own choice: the record of folding constants
  * is built once, then used for every message.
  *

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs one example program and compares what it prints with its expected
 # output (line endings aside, so that the Windows build compares alike).
 #   cmake -DEXE=... -DEXPECTED=... [-DEMULATOR=a|b] -P run_example.cmake

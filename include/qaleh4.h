@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * qaleh4 - fast CRCs for the AVX2 generation of x86-64.
  *

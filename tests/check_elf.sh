@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What the two shared libraries export and need: the CRC library exports
 # exactly its public functions, needs only the core library (and at most
 # libc), and has no constructors; both carry a SONAME and RUNPATH $ORIGIN.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The public header and the functions from a strict C99
  * compiler.  Prints "N passed, N failed" and exits 0 only when all passed. */
 #include <stdio.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # qalcrc as a user runs it: known values, every kind of input read as a
 # stream, clear failures with a non-zero exit status, the processor check and
 # the manual.

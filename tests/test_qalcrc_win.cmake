@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # qalcrc.exe under wine64: a known value, a file and standard input that are
 # read as bytes (no text-mode translation of CR LF or Ctrl-Z) and give the
 # same CRCs as the same bytes written in hex, and an input of more than one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Carry-less-multiplication building blocks shared by both folding engines
 // (the four-lane engine of the standard members and the eight-lane generic
 // kernel).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The load entry of the Windows DLLs.  They link no C runtime, so this is the
 // routine the loader calls on process and thread attach and detach.  There is
 // nothing to set up or tear down (all data are constant, initialised in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The call site of the processor-feature gate, which lives in the core
 // library.  The answer is asked afresh on every call that may fold (the
 // library remembers nothing between calls) and only after all argument checks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Polynomial arithmetic over GF(2), usable at compile time.
 //
 // A polynomial is held in an integer whose bit k is the coefficient of x^k,

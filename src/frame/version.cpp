@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The version record: constant data, fixed when the library is built.
 #include "qaleh4.h"
 #include "qaleh4_version_config.h"

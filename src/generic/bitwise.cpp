@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bitwise kernel of the generic CRC: the shift register of the CRC's
 // definition, one bit per step, for the polynomials that have no record.
 #include "frame/gf2.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The eight-lane folding kernel of the generic CRC, one body for two sources
 // of constants: a CRCOptPoly record read at run time (ownCRCFoldRecord) and
 // the constants of 0x18BB7 fixed at build time (ownCRCFold18BB7).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exported generic CRC and its record generator.
 //
 // qalsCRC_8u chooses among three ways to the same CRC: built-in constants for

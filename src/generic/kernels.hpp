@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kernels of the generic CRC.  None of them checks its arguments: the
 // exported qalsCRC_8u calls them after its own checks, with len >= 1 and a
 // polynomial of degree d in {8, 16, 24, 32}.  For len = 0 each would store

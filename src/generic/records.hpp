@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Optimized-polynomial records: the generator and the seven built-in records.
 //
 // A record holds, for one polynomial P of degree d in {8, 16, 24, 32}, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bit-stream standard CRCs.
 //
 // The message is the first n = ceil(bitLen / 8) source bytes with the bits of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The byte-stream standard CRCs.
 //
 // Inputs below 17 bytes take the bitwise path without asking the gate; from

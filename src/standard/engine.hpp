@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine of the four standard members: one bitwise routine and one
 // four-lane folding engine, both instantiated per member.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four standard members: polynomial, width and every folding constant,
 // derived at compile time from the polynomial alone, checked against the
 // published values and against the generic CRC's built-in record of the same
