@@ -137,6 +137,13 @@ TERMS = [
 ]
 
 
+def table_head(title, first, cols):
+    """The heading, the header row and the alignment row of a table whose
+    first column is `first` and whose other columns, right-aligned, are
+    `cols`."""
+    return [f"### {title}", "", f"| {first} | " + " | ".join(cols) + " |", "|---:|" + "---:|" * len(cols)]
+
+
 def split_table(run, title, unit, cols):
     """A section as two tables over the sizes of its implementations: ns per
     call below 1 KiB and GB/s from 1 KiB on.  A column is (title,
@@ -154,8 +161,7 @@ def split_table(run, title, unit, cols):
         rows = [s for s in sizes if keep(s)]
         if not rows:
             continue
-        out += [f"### {title}: {kind}", "", "| size | " + " | ".join(c[0] for c in cols) + " |",
-                "|---:|" + "---:|" * len(cols)]
+        out += table_head(f"{title}: {kind}", "size", [c[0] for c in cols])
         for s in rows:
             cells = []
             for c in cols:
@@ -321,9 +327,8 @@ def pair_table(run):
     if not pairs:
         return []
     sizes = sorted({s for (_, s) in run.pairs})
-    lines = ["### Paired: each library function against its peer (x, median of 101 alternating rounds)", "",
-             "| size | " + " | ".join(f"{p.split('/')[1]} / {p.split('/')[2]} ({p.split('/')[0]})" for p in pairs) + " |",
-             "|---:|" + "---:|" * len(pairs)]
+    lines = table_head("Paired: each library function against its peer (x, median of 101 alternating rounds)", "size",
+                       [f"{p.split('/')[1]} / {p.split('/')[2]} ({p.split('/')[0]})" for p in pairs])
     for s in sizes:
         cells = [f"{run.pairs[(p, s)]:.2f}" if (p, s) in run.pairs else "–" for p in pairs]
         lines.append(f"| {size_label(s, 'bytes')} | " + " | ".join(cells) + " |")
@@ -335,9 +340,8 @@ def thread_table(run):
     if not impls:
         return []
     counts = sorted({t for (_, t) in run.threads})
-    lines = ["### All cores at once, each thread over its own 1 MiB buffer (GB/s in total)", "",
-             "| threads | " + " | ".join(f"{i.split('/')[-1]} ({i.split('/')[0]}) | scaling" for i in impls) + " |",
-             "|---:|" + "---:|---:|" * len(impls)]
+    lines = table_head("All cores at once, each thread over its own 1 MiB buffer (GB/s in total)", "threads",
+                       [c for i in impls for c in (f"{i.split('/')[-1]} ({i.split('/')[0]})", "scaling")])
     for t in counts:
         cells = []
         for i in impls:
