@@ -90,11 +90,15 @@ fi
 
 # /dev/zero runs until it is stopped, in the memory it had after half a
 # second, and with standard error not a terminal it writes no progress line.
+# The tool reads gigabytes in the 1.5 s between the two looks, so an input
+# held in memory would show as gigabytes; up to 1 MiB of growth is allowed
+# for what a sanitizer build's runtime touches late on a busy machine.
 "$tool" /dev/zero 2>"$tmp/err" & pid=$!
 sleep 0.5; hwm0=$(awk '/VmHWM/ { print $2 }' /proc/$pid/status)
 sleep 1.5; hwm1=$(awk '/VmHWM/ { print $2 }' /proc/$pid/status)
 kill $pid; wait $pid 2>/dev/null
-[ -n "$hwm0" ] && [ "$hwm0" = "$hwm1" ] && [ ! -s "$tmp/err" ] && ok || bad "/dev/zero: peak memory $hwm0 kB then $hwm1 kB, stderr '$(cat "$tmp/err")'"
+[ -n "$hwm0" ] && [ -n "$hwm1" ] && [ $((hwm1 - hwm0)) -lt 1024 ] && [ ! -s "$tmp/err" ] && ok \
+  || bad "/dev/zero: peak memory $hwm0 kB then $hwm1 kB, stderr '$(cat "$tmp/err")'"
 # On a terminal the progress line comes after about a second, not with --quiet.
 if command -v script >/dev/null; then
   line=$(script -qc "timeout 1.8 '$tool' /dev/zero" /dev/null | tr '\r' '\n')
