@@ -56,7 +56,7 @@ inline CrcStatus require(CrcStatus s) {
 inline std::uint32_t chained(std::span<const std::byte> s, std::uint64_t poly, const CRCOptPoly* rec,
                              std::uint32_t init) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(s.data());
-    std::size_t n = s.size();
+    const std::size_t n = s.size();
     std::uint32_t crc = init;
     if (n == 0) {
         // The same refusals as with bytes: the library is asked about the
@@ -67,12 +67,7 @@ inline std::uint32_t chained(std::span<const std::byte> s, std::uint64_t poly, c
         const unsigned d = poly >> 32 ? 32u : poly >> 24 ? 24u : poly >> 16 ? 16u : 8u;
         return std::uint32_t(init & ((std::uint64_t(1) << d) - 1));
     }
-    while (n != 0) {
-        const std::size_t chunk = n < (std::size_t(1) << 30) ? n : std::size_t(1) << 30;
-        require(qalsCRC_8u(p, static_cast<std::int32_t>(chunk), static_cast<std::int64_t>(poly), rec, crc, &crc));
-        p += chunk;
-        n -= chunk;
-    }
+    require(qal_bits_chain(p, static_cast<std::int64_t>(n), static_cast<std::int64_t>(poly), rec, &crc));
     return crc;
 }
 

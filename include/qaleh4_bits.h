@@ -155,6 +155,26 @@ static inline uint32_t qal_bits_absorb(const QalBitCrc* c, uint32_t r, uint32_t 
     return (uint32_t)low ^ c->table[t >> c->width];
 }
 
+/* The generic CRC of n >= 0 bytes at p from *r, into *r: qalsCRC_8u over
+ * chunks whose lengths fit its int32_t, the CRC of each chunk the initial
+ * value of the next.  Returns the first refusal of qalsCRC_8u (a polynomial
+ * of another degree, a record of another polynomial), after which *r is
+ * left as it was; otherwise crcOk.  Also the chaining of qaleh4.hpp and of
+ * the Python module. */
+static inline CrcStatus qal_bits_chain(const uint8_t* p, int64_t n, int64_t poly, const CRCOptPoly* rec,
+                                       uint32_t* r) {
+    uint32_t crc = *r;
+    while (n > 0) {
+        const int64_t chunk = n < QAL_BITS_CHUNK ? n : QAL_BITS_CHUNK;
+        const CrcStatus s = qalsCRC_8u(p, (int32_t)chunk, poly, rec, crc, &crc);
+        if (s < 0) return s;
+        p += chunk;
+        n -= chunk;
+    }
+    *r = crc;
+    return crcOk;
+}
+
 /* The register after n >= 1 whole bytes at p. */
 static inline uint32_t qal_bits_bytes(const QalBitCrc* c, const uint8_t* p, int64_t n, uint32_t r) {
     if (n < QAL_BITS_TABLE_BYTES) {
@@ -162,14 +182,9 @@ static inline uint32_t qal_bits_bytes(const QalBitCrc* c, const uint8_t* p, int6
         for (; p != end; ++p) r = qal_bits_absorb(c, r, *p, 8);
         return r;
     }
-    while (n > 0) {
-        const int64_t chunk = n < QAL_BITS_CHUNK ? n : QAL_BITS_CHUNK;
-        /* Cannot fail: p is not null, chunk >= 1, and the record is the one
-         * made for c->lifted (or not read, for a built-in polynomial). */
-        (void)qalsCRC_8u(p, (int32_t)chunk, c->lifted, &c->rec, r, &r);
-        p += chunk;
-        n -= chunk;
-    }
+    /* Cannot fail: p is not null, n >= 1, and the record is the one made for
+     * c->lifted (or not read, for a built-in polynomial). */
+    (void)qal_bits_chain(p, n, c->lifted, &c->rec, &r);
     return r;
 }
 

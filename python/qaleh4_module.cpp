@@ -199,18 +199,17 @@ bool generic_degree(unsigned d) { return d == 8 || d == 16 || d == 24 || d == 32
 uint32_t byte_crc(const uint8_t* p, size_t n, uint64_t poly, const CRCOptPoly* rec, uint32_t init,
                   catalogue::ByteFn first) {
     uint32_t crc = init & uint32_t((uint64_t(1) << degree(poly)) - 1);
-    while (n > 0) {
+    CrcStatus s = crcOk;
+    if (first != nullptr && n > 0) {
         const int32_t len = int32_t(std::min(n, kChunkBytes));
-        const CrcStatus s = first != nullptr
-                                ? first(p, len, &crc)
-                                : qalsCRC_8u(p, len, int64_t(poly), rec, crc, &crc);
-        // The arguments were checked, so only a record for another polynomial
-        // could be refused here, and the cache hands out only the right one.
-        if (s < 0) raise_status(s, "poly " + hex(poly));
-        first = nullptr;
+        s = first(p, len, &crc);
         p += len;
         n -= size_t(len);
     }
+    if (s >= 0) s = qal_bits_chain(p, int64_t(n), int64_t(poly), rec, &crc);
+    // The arguments were checked, so only a record for another polynomial
+    // could be refused here, and the cache hands out only the right one.
+    if (s < 0) raise_status(s, "poly " + hex(poly));
     return crc;
 }
 
