@@ -109,6 +109,15 @@ typedef struct QalBitCrc {
 extern "C" {
 #endif
 
+/* qalPolyDegree: the degree of a polynomial held as bits (bit k the
+ * coefficient of x^k), the index of its highest set bit; -1 for 0.  The one
+ * helper of this kind for every face of the library. */
+static inline int qalPolyDegree(uint64_t poly) {
+    int d = -1;
+    for (; poly != 0; poly >>= 1) ++d;
+    return d;
+}
+
 /* ---- Internals of the functions below (not for callers) ---------------- */
 
 /* Lifting.  With G = g x^k (k = W - L) and any polynomial A,
@@ -279,11 +288,11 @@ static inline void qal_bits_write_field(uint8_t* buf, int64_t q, uint32_t L, uin
  * Nothing is written on a failed check.  Takes some ten microseconds, most
  * of them in qalsGenCRCOptPoly_8u. */
 static inline CrcStatus qalBitCrcInit(QalBitCrc* c, uint64_t poly) {
-    uint32_t L = 0, W, i;
+    uint32_t L, W, i;
     uint64_t G;
     if (c == NULL) return crcErrNullPtr;
     if (poly < 2 || (poly >> 33) != 0) return crcErrPolyDegree;
-    while ((poly >> (L + 1)) != 0) ++L;
+    L = (uint32_t)qalPolyDegree(poly);
     W = (L + 7) / 8 * 8;
     G = poly << (W - L);
     c->poly = (int64_t)poly;
