@@ -39,6 +39,17 @@ endif()
 # reaches it only where the gate allows, or in the generic kernels that use it
 # unconditionally.
 set(QAL_ISA_FLAGS -mavx2 -mbmi2 -mlzcnt -mpclmul)
+# The two units of the wide folding paths add VPCLMULQDQ on 256-bit
+# registers, and AVX-512 (F, VL, BW) for the 512-bit one.  On Windows the
+# stack is aligned to 16 bytes only, and GCC may still spill a 32- or 64-byte
+# register with an aligned move: the assembler turns every aligned vector
+# move into an unaligned one, which costs nothing on an aligned address.
+set(QAL_WIDE256_FLAGS -mvpclmulqdq)
+set(QAL_WIDE512_FLAGS -mvpclmulqdq -mavx512f -mavx512vl -mavx512bw)
+if(WIN32)
+  list(APPEND QAL_WIDE256_FLAGS -Wa,-muse-unaligned-vector-move)
+  list(APPEND QAL_WIDE512_FLAGS -Wa,-muse-unaligned-vector-move)
+endif()
 
 # qal_library_link(TARGET MAP STATIC_DEFINE)
 #   How one of the two libraries links.  A static library carries

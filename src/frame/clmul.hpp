@@ -49,10 +49,13 @@
 
 #include "frame/load.hpp"
 
-namespace qal::clmul {
+namespace qal::inline QAL_ISA::clmul {
 
+// K::kReach is the largest m that carry_lo(m) and carry_hi(m) take; every m
+// from 1 to it is valid.
 template <class K>
 concept FoldConstants = requires(const K& k, int m) {
+    { K::kReach } -> std::convertible_to<int>;
     { k.carry_lo(m) } -> std::convertible_to<uint64_t>;
     { k.carry_hi(m) } -> std::convertible_to<uint64_t>;
     { k.final_x96() } -> std::convertible_to<uint64_t>;

@@ -6,9 +6,10 @@
 #ifndef QAL_FRAME_GATE_HPP
 #define QAL_FRAME_GATE_HPP
 
+#include "frame/isa.hpp"
 #include "qalcore.h"
 
-namespace qal {
+namespace qal::inline QAL_ISA {
 
 inline bool clmul_allowed() {
     return ownGetFeature(QALCORE_FEATURE_CLMUL) != 0;

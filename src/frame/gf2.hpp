@@ -16,7 +16,9 @@
 
 #include <cstdint>
 
-namespace qal::gf2 {
+#include "frame/isa.hpp"
+
+namespace qal::inline QAL_ISA::gf2 {
 
 // Index of the highest set bit; -1 for zero.
 constexpr int degree(uint64_t p) {

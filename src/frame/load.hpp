@@ -17,7 +17,9 @@
 #include <cstdint>
 #include <immintrin.h>
 
-namespace qal::clmul {
+#include "frame/isa.hpp"
+
+namespace qal::inline QAL_ISA::clmul {
 
 using v128 = __m128i;
 

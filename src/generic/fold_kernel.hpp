@@ -28,9 +28,12 @@
 #include <cstddef>
 
 #include "frame/clmul.hpp"
+#include "frame/cpu.hpp"
+#include "frame/wide.hpp"
 #include "generic/records.hpp"
+#include "wide/paths.hpp"
 
-namespace qal::generic {
+namespace qal::inline QAL_ISA::generic {
 
 // Lengths at which the kernel's paths change.
 //
@@ -64,6 +67,8 @@ inline constexpr uint32_t kWordBelow = 4;
 // data of the library, the compiler puts the values into the code.
 class RecordConstants {
 public:
+    // A record carries a value by m = 1..8 blocks.
+    static constexpr int kReach = 8;
     constexpr RecordConstants(const CRCOptPoly& rec, uint32_t d) : rec_(rec), d_(d) {}
     constexpr uint64_t carry_lo(int m) const { return uint64_t(rec_.fold[2 * m - 1]) << 32; }
     constexpr uint64_t carry_hi(int m) const { return uint64_t(rec_.fold[2 * m]) << 32; }
@@ -71,6 +76,8 @@ public:
     constexpr uint64_t final_x64() const { return rec_.fold[0]; }
     constexpr uint64_t barrett_mu() const { return rec_.mu; }
     constexpr uint64_t pn() const { return gf2::normalise(uint64_t(rec_.poly), int(d_)); }
+    constexpr const CRCOptPoly& record() const { return rec_; }
+    constexpr uint32_t degree() const { return d_; }
 
 private:
     const CRCOptPoly& rec_;
@@ -153,6 +160,22 @@ inline clmul::v128 more_blocks(clmul::v128 a, const uint8_t* p, const uint8_t* b
     return a;
 }
 
+// The wide path over n >= wide_paths::kGenericFrom bytes: Acc registers of
+// type V (frame/wide.hpp) for the whole blocks, then the tail and the end of
+// every call below.
+template <class V, size_t Acc, class K>
+[[gnu::always_inline]] inline void fold_crc_wide(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d,
+                                                 const K& k, uint32_t* crc) {
+    using clmul::v128;
+    const unsigned up = (32 - d) & 31;
+    const v128 rev = clmul::reverse_mask();
+    const v128 iv = _mm_set_epi32(int(init << up), 0, 0, 0);
+    v128 a = wide::fold_blocks<V, Acc>(src, n & ~uint32_t(clmul::kBlockBytes - 1),
+                                       _mm_xor_si128(clmul::load_block(src, rev), iv), k);
+    a = tail(a, src, n, clmul::carry_by(k, 1), rev);
+    _mm_storeu_si32(crc, clmul::crc_of(a, k, up));
+}
+
 template <class K>
 [[gnu::always_inline]] inline void fold_crc(const uint8_t* src, uint32_t init, int32_t len, uint32_t d, const K& k,
                                             uint32_t* crc) {
@@ -166,7 +189,16 @@ template <class K>
 
     // The medium lengths are laid out as the straight path: for long inputs
     // one more taken branch is lost in the noise, for short ones it is not.
+    // From wide_paths::kGenericFrom bytes the widest pass that the processor
+    // has (the library's own check, frame/cpu.hpp) takes over.
     v128 a;
+    if (n >= wide_paths::kGenericFrom) [[unlikely]] {
+        switch (cpu::fold_width()) {
+            case cpu::FoldWidth::x512: return wide_paths::generic_x512(src, init, n, d, k.record(), crc);
+            case cpu::FoldWidth::x256: return wide_paths::generic_x256(src, init, n, d, k.record(), crc);
+            case cpu::FoldWidth::x128: break;
+        }
+    }
     if (n >= kEightLanesFrom) [[unlikely]] {
         a = eight_lanes(src, n, _mm_xor_si128(clmul::load_block(src, rev), iv), k, rev);
         const uint8_t* const p = src + (n & ~(kPassBytes - 1));

@@ -14,7 +14,8 @@
 //   lo * x^(128m)  and  hi * x^64 * x^(128m).
 // The final reduction takes fold[1] = x^96 and fold[0] = x^64 as they stand,
 // for its 128 -> 96 and 96 -> 64 bit steps.  fold[17] and fold[18] (m = 16)
-// complete the record but are read by no kernel.
+// complete the record but are read by no kernel: a caller's record may hold
+// anything there, so the wide passes too carry by at most 8 blocks.
 //
 // The generator is plain integer code, usable at compile time: the built-in
 // records below are produced by it, so a built-in record is by construction
@@ -27,7 +28,7 @@
 #include "frame/gf2.hpp"
 #include "qaleh4.h"
 
-namespace qal::generic {
+namespace qal::inline QAL_ISA::generic {
 
 inline constexpr int kFoldCount = 19;
 
@@ -45,6 +46,7 @@ constexpr bool exponents_follow_pattern() {
     return kExponents[17] == 128 * 16 - 32 && kExponents[18] == 128 * 16 + 32;
 }
 static_assert(exponents_follow_pattern());
+
 
 // Writes poly, mu and fold of `r` for a polynomial of valid degree d; the
 // four reserved bytes are left as they are.  Each constant is computed from

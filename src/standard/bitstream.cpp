@@ -65,7 +65,7 @@ inline clmul::EdgeMasks edge_masks(int32_t src_bit_offset, int32_t bit_len) {
 // code nor their registers.
 template <const Member& M>
 [[gnu::noinline]] uint32_t long_crc(const uint8_t* src, size_t n, clmul::EdgeMasks m, bool open) {
-    if (n > kShortMax && (open || clmul_allowed())) return fold<M>(src, n, m);
+    if (n > kShortMax && (open || clmul_allowed())) return fold<M, true>(src, n, m);
     return bitwise<M>(src, n, m);
 }
 

@@ -27,10 +27,13 @@
 #include <cstdint>
 
 #include "frame/clmul.hpp"
+#include "frame/cpu.hpp"
 #include "frame/gf2.hpp"
+#include "frame/wide.hpp"
 #include "standard/members.hpp"
+#include "wide/paths.hpp"
 
-namespace qal::standard {
+namespace qal::inline QAL_ISA::standard {
 
 // Lengths at which the paths change.
 //
@@ -105,12 +108,48 @@ inline clmul::v128 short_crc(const uint8_t* src, size_t n, clmul::EdgeMasks m) {
     return crc_in_register<M>(a);
 }
 
+// The wide path over n >= wide_paths::kStandardFrom bytes, Acc registers of
+// type V (frame/wide.hpp) for the whole blocks, then the tail as below.  With
+// Masked, the block that holds the last byte is left to the tail step or to a
+// fold of its own, where the last-byte mask goes onto it; without, the masks
+// keep every bit and the wide pass takes every whole block.
+template <const Member& M, class V, size_t Acc, bool Masked>
+[[gnu::always_inline]] inline uint32_t fold_wide(const uint8_t* src, size_t n, clmul::EdgeMasks m = {}) {
+    using clmul::v128;
+    const v128 rev = clmul::reverse_mask();
+    const v128 k1 = clmul::carry_by(M, 1);
+    const v128 last = clmul::last_block_mask(m);
+    const v128 first = _mm_and_si128(clmul::load_block(src, rev), clmul::first_block_mask(m));
+    const size_t t = n % clmul::kBlockBytes;
+    const size_t blocks = Masked && t == 0 ? n - clmul::kBlockBytes : n - t;
+    v128 a = wide::fold_blocks<V, Acc>(src, blocks, first, M);
+    if (t != 0) {
+        const v128 tail_block = clmul::load_block(src + n - clmul::kBlockBytes, rev);
+        a = clmul::absorb_tail(a, _mm_and_si128(tail_block, last), unsigned(t), k1);
+    } else if (Masked) {
+        a = clmul::fold_onto(a, k1, _mm_and_si128(clmul::load_block(src + blocks, rev), last));
+    }
+    return reduce<M>(a);
+}
+
 // Folding path over n >= 17 bytes.  Every load is a whole block inside
 // src[0..n-1]: blocks are read at offsets p with p + 16 <= n, and the tail is
-// read as the block that ends at n.
-template <const Member& M>
+// read as the block that ends at n.  From wide_paths::kStandardFrom bytes the
+// widest pass that the processor has (the library's own check, frame/cpu.hpp)
+// takes over; Masked says whether m may clear any bit.
+template <const Member& M, bool Masked = false>
 inline uint32_t fold(const uint8_t* src, size_t n, clmul::EdgeMasks m = {}) {
     using clmul::v128;
+    if (n >= wide_paths::kStandardFrom) {
+        switch (cpu::fold_width()) {
+            case cpu::FoldWidth::x512:
+                return wide_paths::standard_x512(M.poly, Masked, src, n, m.first, m.last);
+            case cpu::FoldWidth::x256:
+                return wide_paths::standard_x256(M.poly, Masked, src, n, m.first, m.last);
+            case cpu::FoldWidth::x128:
+                break;
+        }
+    }
     const v128 rev = clmul::reverse_mask();
     const v128 k1 = clmul::carry_by(M, 1);
     const v128 last = clmul::last_block_mask(m);

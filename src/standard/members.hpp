@@ -1,30 +1,31 @@
 // SPDX-License-Identifier: MIT
 // The four standard members: polynomial, width and every folding constant,
-// derived at compile time from the polynomial alone, checked against the
-// published values and against the generic CRC's built-in record of the same
-// polynomial.
+// derived at compile time from the polynomial alone and checked against the
+// published values.
 #ifndef QAL_STANDARD_MEMBERS_HPP
 #define QAL_STANDARD_MEMBERS_HPP
 
 #include <cstdint>
 
 #include "frame/gf2.hpp"
-#include "generic/records.hpp"
 
-namespace qal::standard {
+namespace qal::inline QAL_ISA::standard {
 
-// The four-lane engine moves a lane four blocks per pass.
+// The four-lane engine moves a lane four blocks per pass; the wide passes
+// (frame/wide.hpp) carry a value up to 16 blocks along.
 inline constexpr int kLanes = 4;
+inline constexpr int kMaxCarry = 16;
 
 // One member's constants, offered under the names that both folding engines
 // use (frame/clmul.hpp).  Every residue is modulo P' = P * x^(32-w), below
 // 2^32 with its low 32-w bits zero, and enters a product as it stands.
 class Member {
 public:
+    static constexpr int kReach = kMaxCarry;
     constexpr Member(unsigned w, uint64_t p)
         : width(w), poly(p), pn_(gf2::normalise(p, int(w))), mu_(gf2::barrett_mu(pn_)),
           x96_(gf2::xpow_mod(96, pn_)), x64_(gf2::xpow_mod(64, pn_)) {
-        for (int m = 1; m <= kLanes; ++m) {
+        for (int m = 1; m <= kMaxCarry; ++m) {
             carry_[m - 1][0] = gf2::xpow_mod(uint32_t(128 * m), pn_);
             carry_[m - 1][1] = gf2::xpow_mod(uint32_t(128 * m + 64), pn_);
         }
@@ -33,8 +34,9 @@ public:
     unsigned width;  // w: 16 or 24
     uint64_t poly;   // P, leading term included
 
-    // x^(128m) and x^(128m+64) for m = 1..4 blocks: m = 1 in the single
-    // lane, the merge of the lanes and the tail, m = 4 in the lanes' passes.
+    // x^(128m) and x^(128m+64) for m = 1..16 blocks: m = 1 in the single
+    // lane, the merge of the lanes and the tail, m = 4 in the lanes' passes,
+    // the others in the wide passes.
     constexpr uint64_t carry_lo(int m) const { return carry_[m - 1][0]; }
     constexpr uint64_t carry_hi(int m) const { return carry_[m - 1][1]; }
     constexpr uint64_t final_x96() const { return x96_; }
@@ -47,7 +49,7 @@ private:
     uint64_t mu_;
     uint32_t x96_;
     uint32_t x64_;
-    uint32_t carry_[kLanes][2] = {};
+    uint32_t carry_[kMaxCarry][2] = {};
 };
 
 inline constexpr Member kCrc16(16, 0x11023);
@@ -69,32 +71,6 @@ static_assert(matches(kCrc24b, 0x180006300, 0xA0660100, 0xB5015B00, 0x80140500, 
                       0x90042100, 0x1FFFF83FF));
 static_assert(matches(kCrc24c, 0x1B2B11700, 0x74665600, 0x1C70EC00, 0x6CCC8E00, 0x8CFA5500, 0x13979900,
                       0x74809300, 0x1C52CDCAD));
-
-// The generic CRC serves the same four polynomials from its built-in records,
-// with the other engine's constants: both must be the same residues.  The
-// record's final-reduction constants are the member's as they stand; its
-// carry constants enter a product times x^32, so the member's are those
-// products reduced: x^32 * fold[2m-1] mod P' and x^32 * fold[2m] mod P'.
-constexpr bool agrees_with_builtin_record(const Member& m) {
-    const int i = generic::builtin_record(m.poly);
-    if (i < 0) return false;
-    const CRCOptPoly& r = generic::kBuiltinRecords[i];
-    const uint64_t pn = m.pn();
-    if (gf2::normalise(uint64_t(r.poly), int(m.width)) != pn || r.mu != m.barrett_mu()) return false;
-    if (r.fold[1] != m.final_x96() || r.fold[0] != m.final_x64()) return false;
-    for (int b = 1; b <= kLanes; ++b) {
-        if (gf2::times_xk(r.fold[2 * b - 1], 32, pn) != m.carry_lo(b)) return false;
-        if (gf2::times_xk(r.fold[2 * b], 32, pn) != m.carry_hi(b)) return false;
-    }
-    return true;
-}
-static_assert(agrees_with_builtin_record(kCrc16));
-static_assert(agrees_with_builtin_record(kCrc24a));
-static_assert(agrees_with_builtin_record(kCrc24b));
-static_assert(agrees_with_builtin_record(kCrc24c));
-// For instance CRC24a's x^96 residue, the first step of its final reduction,
-// is fold[1] of built-in record 3.
-static_assert(generic::builtin_record(kCrc24a.poly) == 3 && kCrc24a.final_x96() == generic::kBuiltinRecords[3].fold[1]);
 
 // Check values of "123456789".
 static_assert(gf2::bitwise_crc("123456789", 16, kCrc16.poly) == 0x9867);

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// One instruction set per translation unit, and a namespace for each.
+//
+// Most of the library is built for the AVX2 generation; the wide folding
+// passes each live in a translation unit of their own, built for VPCLMULQDQ on
+// 256-bit registers or for AVX-512 as well (src/wide/).  The code in the
+// headers (inline functions, templates, constant tables) is compiled into
+// every unit that uses it, and where the compiler keeps an out-of-line copy
+// the linker keeps one copy of each name for the whole library.  If the units
+// shared the names, the copy it kept could be one compiled with AVX-512, and
+// the narrow paths would then call it on a processor without AVX-512.  So
+// every header of src/ puts its code into an inline namespace named after the
+// instruction set of the unit that includes it: the same names in the source,
+// a different symbol for each set.
+#ifndef QAL_FRAME_ISA_HPP
+#define QAL_FRAME_ISA_HPP
+
+#if defined(__AVX512F__)
+#  define QAL_ISA isa_w512
+#elif defined(__VPCLMULQDQ__)
+#  define QAL_ISA isa_w256
+#else
+#  define QAL_ISA isa_base
+#endif
+
+#endif  // QAL_FRAME_ISA_HPP

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+// The vector registers of the wide folding passes, one traits type per width,
+// each giving the same few operations: load blocks, fold with a broadcast pair
+// of multipliers, and bring the lanes back into one 128-bit value.
+//
+// A register of V::kBytes bytes holds V::kLanes consecutive 16-byte blocks of
+// the message, the block at the lowest address in the lowest 128-bit lane,
+// each lane in the polynomial order of frame/load.hpp.  VPCLMULQDQ multiplies
+// lane by lane, so one instruction folds every lane with the same multiplier
+// pair: a register is kLanes of the 128-bit lanes of frame/clmul.hpp side by
+// side.
+//
+// Operations: load (kLanes blocks), splat (one multiplier pair for every
+// lane), with_low (the first block replaced, for the caller's form of it),
+// fold_onto (every lane folded onto another register's), lane_multipliers
+// (a different pair for each lane, to carry each lane by its own distance),
+// sum_lanes and top_lane (back to 128 bits).
+//
+// Each width is defined only where its unit is built for it (frame/isa.hpp):
+// no narrower unit can see, let alone call, a wider instruction.
+#ifndef QAL_FRAME_VECTOR_HPP
+#define QAL_FRAME_VECTOR_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <immintrin.h>
+
+#include "frame/clmul.hpp"
+
+namespace qal::inline QAL_ISA::vec {
+
+using clmul::v128;
+
+#if defined(__VPCLMULQDQ__) && defined(__AVX2__)
+// 256-bit registers, AVX2 and VPCLMULQDQ (VEX encoding only).
+struct V256 {
+    using reg = __m256i;
+    static constexpr size_t kBytes = 32;
+    static constexpr size_t kLanes = 2;
+
+    static reg zero() { return _mm256_setzero_si256(); }
+    static reg reverse() { return _mm256_broadcastsi128_si256(clmul::reverse_mask()); }
+    static reg load(const uint8_t* p, reg rev) {
+        return _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const reg*>(p)), rev);
+    }
+    // The same 128-bit value in every lane.
+    static reg splat(v128 k) { return _mm256_broadcastsi128_si256(k); }
+    // a with its lowest lane replaced by x.
+    static reg with_low(reg a, v128 x) { return _mm256_inserti128_si256(a, x, 0); }
+    // lo(A) (x) k.lo ^ hi(A) (x) k.hi ^ B in every lane.  B joins the low
+    // product first, as in clmul::fold_onto.
+    static reg fold_onto(reg a, reg k, reg b) {
+        const reg hi = _mm256_clmulepi64_epi128(a, k, 0x11);
+        return _mm256_xor_si256(_mm256_xor_si256(_mm256_clmulepi64_epi128(a, k, 0x00), b), hi);
+    }
+    // The multipliers that carry lane l by d0 + kLanes - 1 - l blocks; a lane
+    // with distance 0 gets the zero multiplier, so that its products vanish.
+    template <clmul::FoldConstants K>
+    static reg lane_multipliers(const K& k, int d0) {
+        return _mm256_set_epi64x(d0 == 0 ? 0 : int64_t(k.carry_hi(d0)), d0 == 0 ? 0 : int64_t(k.carry_lo(d0)),
+                                 int64_t(k.carry_hi(d0 + 1)), int64_t(k.carry_lo(d0 + 1)));
+    }
+    // The lanes of s xored together, and x onto them.
+    static v128 sum_lanes(reg s, v128 x) {
+        return _mm_xor_si128(_mm_xor_si128(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1)), x);
+    }
+    static v128 top_lane(reg a) { return _mm256_extracti128_si256(a, 1); }
+};
+#endif
+
+#if defined(__VPCLMULQDQ__) && defined(__AVX512F__) && defined(__AVX512VL__) && defined(__AVX512BW__)
+// 512-bit registers, AVX-512F/VL/BW and VPCLMULQDQ.
+//
+// GCC 12 warns that the "undefined" upper lanes inside its own broadcast and
+// extract intrinsics are used uninitialised; they are not (the instructions
+// overwrite every bit), so that warning is off for these few lines.
+#if defined(__GNUC__) && !defined(__clang__)
+#  pragma GCC diagnostic push
+#  pragma GCC diagnostic ignored "-Wuninitialized"
+#  pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+struct V512 {
+    using reg = __m512i;
+    static constexpr size_t kBytes = 64;
+    static constexpr size_t kLanes = 4;
+
+    static reg zero() { return _mm512_setzero_si512(); }
+    static reg reverse() { return _mm512_broadcast_i32x4(clmul::reverse_mask()); }
+    static reg load(const uint8_t* p, reg rev) { return _mm512_shuffle_epi8(_mm512_loadu_si512(p), rev); }
+    static reg splat(v128 k) { return _mm512_broadcast_i32x4(k); }
+    static reg with_low(reg a, v128 x) { return _mm512_inserti32x4(a, x, 0); }
+    // One three-way xor (0x96: a ^ b ^ c) joins the two products and B.
+    static reg fold_onto(reg a, reg k, reg b) {
+        return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(a, k, 0x00), _mm512_clmulepi64_epi128(a, k, 0x11),
+                                         b, 0x96);
+    }
+    template <clmul::FoldConstants K>
+    static reg lane_multipliers(const K& k, int d0) {
+        return _mm512_set_epi64(d0 == 0 ? 0 : int64_t(k.carry_hi(d0)), d0 == 0 ? 0 : int64_t(k.carry_lo(d0)),
+                                int64_t(k.carry_hi(d0 + 1)), int64_t(k.carry_lo(d0 + 1)), int64_t(k.carry_hi(d0 + 2)),
+                                int64_t(k.carry_lo(d0 + 2)), int64_t(k.carry_hi(d0 + 3)), int64_t(k.carry_lo(d0 + 3)));
+    }
+    static v128 sum_lanes(reg s, v128 x) {
+        const __m256i y = _mm256_xor_si256(_mm512_castsi512_si256(s), _mm512_extracti64x4_epi64(s, 1));
+        return _mm_ternarylogic_epi64(_mm256_castsi256_si128(y), _mm256_extracti128_si256(y, 1), x, 0x96);
+    }
+    static v128 top_lane(reg a) { return _mm512_extracti32x4_epi32(a, 3); }
+};
+#if defined(__GNUC__) && !defined(__clang__)
+#  pragma GCC diagnostic pop
+#endif
+#endif
+
+}  // namespace qal::inline QAL_ISA::vec
+
+#endif  // QAL_FRAME_VECTOR_HPP

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+// The wide folding pass, one body for every register width and for both
+// folding engines.
+//
+// Acc registers of V::kLanes lanes each hold Acc * V::kLanes consecutive
+// blocks of the message; every step carries each lane D = Acc * V::kLanes
+// blocks along and adds the block D further on, exactly as the N-lane phase of
+// frame/clmul.hpp does with N = D lanes in 128-bit registers.  The lanes keep
+// the engines' invariant: lane i stands for the blocks i, i + D, i + 2D, ...,
+// so that carrying each lane by the number of blocks that follow it and adding
+// them all gives a 128-bit value congruent to the message read so far.
+//
+// The end of the pass is where short inputs spend their time, so it is kept
+// shallow.  The r whole registers left after the last step (r < Acc) are one
+// step more for the r oldest registers only; then every lane is carried by
+// its own distance in one level of products (V::lane_multipliers), as far as
+// the constants reach (K::kReach blocks), after folding the older half of the
+// registers onto the newer half while they do not.  The multipliers are the
+// engines' own pairs, carry_lo(m) and carry_hi(m), for m up to K::kReach.
+#ifndef QAL_FRAME_WIDE_HPP
+#define QAL_FRAME_WIDE_HPP
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "frame/clmul.hpp"
+#include "frame/vector.hpp"
+
+namespace qal::inline QAL_ISA::wide {
+
+using clmul::v128;
+
+// N registers, held by value (named by the traits type: a vector type as a
+// template argument would lose its attributes).
+template <class V, size_t N>
+struct Regs {
+    typename V::reg r[N];
+};
+
+// The N registers a[0..N-1], oldest first, each kLanes blocks newer than the
+// one before, summed into one 128-bit value: every lane carried by the blocks
+// that follow it, the newest lane as it stands.
+template <class V, size_t N, clmul::FoldConstants K>
+[[gnu::always_inline]] inline v128 merge(const Regs<V, N>& a, const K& k) {
+    using reg = typename V::reg;
+    if constexpr (N * V::kLanes - 1 > size_t(K::kReach)) {
+        // Too far for one level: register j, N/2 registers older than
+        // register j + N/2, is carried onto it.
+        const reg kh = V::splat(clmul::carry_by(k, int(N / 2 * V::kLanes)));
+        Regs<V, N / 2> b;
+        [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
+            ((b.r[J] = V::fold_onto(a.r[J], kh, a.r[J + N / 2])), ...);
+        }(std::make_index_sequence<N / 2>{});
+        return merge<V, N / 2>(b, k);
+    } else {
+        reg sum = V::fold_onto(a.r[0], V::lane_multipliers(k, int((N - 1) * V::kLanes)), V::zero());
+        [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
+            ((sum = V::fold_onto(a.r[J + 1], V::lane_multipliers(k, int((N - 2 - J) * V::kLanes)), sum)), ...);
+        }(std::make_index_sequence<N - 1>{});
+        return V::sum_lanes(sum, V::top_lane(a.r[N - 1]));
+    }
+}
+
+// The R registers from p on as one more step for acc[0..R-1], then the merge
+// of all Acc registers in the order of their blocks: acc[R..Acc-1] are now
+// the oldest, acc[0..R-1] the newest.
+template <class V, size_t Acc, size_t R, clmul::FoldConstants K>
+[[gnu::always_inline]] inline v128 last_step_and_merge(typename V::reg (&acc)[Acc], const uint8_t* p,
+                                                       typename V::reg k_step, typename V::reg rev, const K& k) {
+    [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
+        ((acc[J] = V::fold_onto(acc[J], k_step, V::load(p + V::kBytes * J, rev))), ...);
+    }(std::make_index_sequence<R>{});
+    return [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
+        return merge<V, Acc>(Regs<V, Acc>{{acc[(R + J) % Acc]...}}, k);
+    }(std::make_index_sequence<Acc>{});
+}
+
+// Folds the blocks of [src, src + len) into one 128-bit value, the block at
+// src taken as `first` (the caller's form of it: with the initial value on
+// top, or with its first byte masked).  len is a multiple of 16 and at least
+// Acc * V::kBytes; every load is a whole register or block inside the range.
+template <class V, size_t Acc, clmul::FoldConstants K>
+[[gnu::always_inline]] inline v128 fold_blocks(const uint8_t* src, size_t len, v128 first, const K& k) {
+    using reg = typename V::reg;
+    constexpr size_t kStep = Acc * V::kBytes;
+    constexpr int kStepBlocks = int(kStep / clmul::kBlockBytes);
+    static_assert(Acc >= 1 && (Acc & (Acc - 1)) == 0, "the registers merge in halves");
+    static_assert(kStepBlocks <= K::kReach, "a step carries by at most what the constants reach");
+    const reg rev = V::reverse();
+
+    reg acc[Acc];
+    [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
+        ((acc[J] = V::load(src + V::kBytes * J, rev)), ...);
+    }(std::make_index_sequence<Acc>{});
+    acc[0] = V::with_low(acc[0], first);
+
+    const size_t regs = len / V::kBytes;
+    const uint8_t* const steps_end = src + kStep * (regs / Acc);
+    const reg k_step = V::splat(clmul::carry_by(k, kStepBlocks));
+    clmul::stream<kStep>(src + kStep, steps_end, [&](const uint8_t* p) __attribute__((always_inline)) {
+        [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
+            ((acc[J] = V::fold_onto(acc[J], k_step, V::load(p + V::kBytes * J, rev))), ...);
+        }(std::make_index_sequence<Acc>{});
+    });
+
+    // r = regs mod Acc whole registers left: one form of the end per r.
+    const size_t r = regs % Acc;
+    v128 x;
+    [&]<size_t... R>(std::index_sequence<R...>) __attribute__((always_inline)) {
+        ((r == R ? (x = last_step_and_merge<V, Acc, R>(acc, steps_end, k_step, rev, k), true) : false) || ...);
+    }(std::make_index_sequence<Acc>{});
+
+    // The blocks left (fewer than kLanes), one lane.
+    const v128 rev128 = clmul::reverse_mask();
+    const v128 k1 = clmul::carry_by(k, 1);
+    for (const uint8_t* p = steps_end + r * V::kBytes; p != src + len; p += clmul::kBlockBytes) {
+        x = clmul::fold_onto(x, k1, clmul::load_block(p, rev128));
+    }
+    return x;
+}
+
+}  // namespace qal::inline QAL_ISA::wide
+
+#endif  // QAL_FRAME_WIDE_HPP

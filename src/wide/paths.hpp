@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// The entry points of the wide folding paths, one set per register width,
+// each defined in the translation unit built for its width (wide/x256.cpp,
+// wide/x512.cpp) and called by the narrow code only after cpu::fold_width()
+// has said that the processor runs it.  They take plain values only: the
+// types of the engines differ from one unit to the next (frame/isa.hpp).
+//
+// The lengths from which each width runs were measured on the machines the
+// benchmark report names (docs/benchmarks.md): below them the 128-bit passes
+// are as fast or faster, since the wide pass must fill its registers before it
+// saves anything.
+#ifndef QAL_WIDE_PATHS_HPP
+#define QAL_WIDE_PATHS_HPP
+
+#include <cstddef>
+#include <cstdint>
+
+#include "qaleh4.h"
+
+namespace qal::wide_paths {
+
+// From these lengths (bytes) the standard members and the generic CRC take the
+// widest pass the processor has.
+inline constexpr size_t kStandardFrom = 272;
+inline constexpr uint32_t kGenericFrom = 256;
+
+// The generic CRC over n >= kGenericFrom bytes with the record's constants;
+// stores what ownCRCFoldRecord stores.
+void generic_x256(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d, const CRCOptPoly& rec, uint32_t* crc);
+void generic_x512(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d, const CRCOptPoly& rec, uint32_t* crc);
+
+// The CRC of the standard member with polynomial `poly` over n >= kStandardFrom
+// bytes whose first and last byte keep the bits of the masks `first` and
+// `last` (clmul::EdgeMasks).  `masked` says whether they may clear any bits.
+uint32_t standard_x256(uint64_t poly, bool masked, const uint8_t* src, size_t n, uint64_t first, uint64_t last);
+uint32_t standard_x512(uint64_t poly, bool masked, const uint8_t* src, size_t n, uint64_t first, uint64_t last);
+
+}  // namespace qal::wide_paths
+
+#endif  // QAL_WIDE_PATHS_HPP

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// The 256-bit paths: AVX2 with VPCLMULQDQ, four registers of two lanes, 128
+// bytes a step.  Built with -mvpclmulqdq (src/CMakeLists.txt) and nothing
+// wider, so that this unit runs on every processor that has VPCLMULQDQ on
+// 256-bit registers, with or without AVX-512.
+#include "wide/bodies.hpp"
+#include "wide/paths.hpp"
+
+#if defined(__AVX512F__)
+#  error "the 256-bit paths must not be built with AVX-512"
+#endif
+
+
+namespace qal::wide_paths {
+
+void generic_x256(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d, const CRCOptPoly& rec, uint32_t* crc) {
+    wide::generic_crc<vec::V256, 4>(src, init, n, d, rec, crc);
+}
+
+uint32_t standard_x256(uint64_t poly, bool masked, const uint8_t* src, size_t n, uint64_t first, uint64_t last) {
+    return wide::standard_crc<vec::V256, 4>(poly, masked, src, n, first, last);
+}
+
+}  // namespace qal::wide_paths

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+// The 512-bit paths: AVX-512F/VL/BW with VPCLMULQDQ, four registers of four
+// lanes, 256 bytes a step.  Built with the AVX-512 flags of src/CMakeLists.txt,
+// the only unit of the library that is.
+#include "wide/bodies.hpp"
+#include "wide/paths.hpp"
+
+namespace qal::wide_paths {
+
+void generic_x512(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d, const CRCOptPoly& rec, uint32_t* crc) {
+    wide::generic_crc<vec::V512, 2>(src, init, n, d, rec, crc);
+}
+
+uint32_t standard_x512(uint64_t poly, bool masked, const uint8_t* src, size_t n, uint64_t first, uint64_t last) {
+    return wide::standard_crc<vec::V512, 4>(poly, masked, src, n, first, last);
+}
+
+}  // namespace qal::wide_paths
