@@ -28,10 +28,8 @@
 #include <cstddef>
 
 #include "frame/clmul.hpp"
-#include "frame/cpu.hpp"
 #include "frame/wide.hpp"
 #include "generic/records.hpp"
-#include "wide/paths.hpp"
 
 namespace qal::inline QAL_ISA::generic {
 
@@ -76,9 +74,6 @@ public:
     constexpr uint64_t final_x64() const { return rec_.fold[0]; }
     constexpr uint64_t barrett_mu() const { return rec_.mu; }
     constexpr uint64_t pn() const { return gf2::normalise(uint64_t(rec_.poly), int(d_)); }
-    constexpr const CRCOptPoly& record() const { return rec_; }
-    constexpr uint32_t degree() const { return d_; }
-
 private:
     const CRCOptPoly& rec_;
     uint32_t d_;
@@ -160,7 +155,7 @@ inline clmul::v128 more_blocks(clmul::v128 a, const uint8_t* p, const uint8_t* b
     return a;
 }
 
-// The wide path over n >= wide_paths::kGenericFrom bytes: Acc registers of
+// The wide path over n >= 256 bytes (wide/paths.hpp): Acc registers of
 // type V (frame/wide.hpp) for the whole blocks, then the tail and the end of
 // every call below.
 template <class V, size_t Acc, class K>
@@ -189,16 +184,7 @@ template <class K>
 
     // The medium lengths are laid out as the straight path: for long inputs
     // one more taken branch is lost in the noise, for short ones it is not.
-    // From wide_paths::kGenericFrom bytes the widest pass that the processor
-    // has (the library's own check, frame/cpu.hpp) takes over.
     v128 a;
-    if (n >= wide_paths::kGenericFrom) [[unlikely]] {
-        switch (cpu::fold_width()) {
-            case cpu::FoldWidth::x512: return wide_paths::generic_x512(src, init, n, d, k.record(), crc);
-            case cpu::FoldWidth::x256: return wide_paths::generic_x256(src, init, n, d, k.record(), crc);
-            case cpu::FoldWidth::x128: break;
-        }
-    }
     if (n >= kEightLanesFrom) [[unlikely]] {
         a = eight_lanes(src, n, _mm_xor_si128(clmul::load_block(src, rev), iv), k, rev);
         const uint8_t* const p = src + (n & ~(kPassBytes - 1));

@@ -7,50 +7,17 @@
 
 #include <cstdint>
 
+#include "frame/constants.hpp"
 #include "frame/gf2.hpp"
 
 namespace qal::inline QAL_ISA::standard {
 
-// The four-lane engine moves a lane four blocks per pass; the wide passes
-// (frame/wide.hpp) carry a value up to 16 blocks along.
+// The four-lane engine moves a lane four blocks per pass.
 inline constexpr int kLanes = 4;
-inline constexpr int kMaxCarry = 16;
 
-// One member's constants, offered under the names that both folding engines
-// use (frame/clmul.hpp).  Every residue is modulo P' = P * x^(32-w), below
-// 2^32 with its low 32-w bits zero, and enters a product as it stands.
-class Member {
-public:
-    static constexpr int kReach = kMaxCarry;
-    constexpr Member(unsigned w, uint64_t p)
-        : width(w), poly(p), pn_(gf2::normalise(p, int(w))), mu_(gf2::barrett_mu(pn_)),
-          x96_(gf2::xpow_mod(96, pn_)), x64_(gf2::xpow_mod(64, pn_)) {
-        for (int m = 1; m <= kMaxCarry; ++m) {
-            carry_[m - 1][0] = gf2::xpow_mod(uint32_t(128 * m), pn_);
-            carry_[m - 1][1] = gf2::xpow_mod(uint32_t(128 * m + 64), pn_);
-        }
-    }
-
-    unsigned width;  // w: 16 or 24
-    uint64_t poly;   // P, leading term included
-
-    // x^(128m) and x^(128m+64) for m = 1..16 blocks: m = 1 in the single
-    // lane, the merge of the lanes and the tail, m = 4 in the lanes' passes,
-    // the others in the wide passes.
-    constexpr uint64_t carry_lo(int m) const { return carry_[m - 1][0]; }
-    constexpr uint64_t carry_hi(int m) const { return carry_[m - 1][1]; }
-    constexpr uint64_t final_x96() const { return x96_; }
-    constexpr uint64_t final_x64() const { return x64_; }
-    constexpr uint64_t barrett_mu() const { return mu_; }  // floor(x^64 / P'), 33 bits
-    constexpr uint64_t pn() const { return pn_; }
-
-private:
-    uint64_t pn_;
-    uint64_t mu_;
-    uint32_t x96_;
-    uint32_t x64_;
-    uint32_t carry_[kMaxCarry][2] = {};
-};
+// A member's constants are those of its polynomial, derived at compile time
+// (frame/constants.hpp).
+using Member = clmul::PolyConstants;
 
 inline constexpr Member kCrc16(16, 0x11023);
 inline constexpr Member kCrc24a(24, 0x1864CFB);

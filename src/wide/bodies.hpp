@@ -5,17 +5,45 @@
 #ifndef QAL_WIDE_BODIES_HPP
 #define QAL_WIDE_BODIES_HPP
 
+#include "frame/constants.hpp"
 #include "frame/wide.hpp"
 #include "generic/fold_kernel.hpp"
 #include "standard/engine.hpp"
 
 namespace qal::inline QAL_ISA::wide {
 
-template <class V, size_t Acc>
-inline void generic_crc(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d, const CRCOptPoly& rec,
-                        uint32_t* crc) {
-    generic::fold_crc_wide<V, Acc>(src, init, n, d, generic::RecordConstants(rec, d), crc);
+// The built-in polynomials' constants, derived at build time, which carry a
+// value further than a record's (clmul::PolyConstants::kReach blocks).
+template <int I>
+inline constexpr clmul::PolyConstants kBuiltin{unsigned(gf2::degree(uint64_t(generic::kBuiltinRecords[I].poly))),
+                                               uint64_t(generic::kBuiltinRecords[I].poly)};
+
+// AccRecord registers for a caller's record, AccBuiltin for a built-in
+// polynomial (by value, as qalsCRC_8u serves them).
+template <class V, size_t AccRecord, size_t AccBuiltin>
+inline CrcStatus generic_crc(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* rec, uint32_t init,
+                             uint32_t* crc) {
+    using generic::fold_crc_wide;
+    using generic::kBuiltinRecords;
+    const uint32_t n = uint32_t(len);
+    switch (poly) {
+        case kBuiltinRecords[0].poly: fold_crc_wide<V, AccBuiltin>(src, init, n, 16, kBuiltin<0>, crc); break;
+        case kBuiltinRecords[1].poly: fold_crc_wide<V, AccBuiltin>(src, init, n, 16, kBuiltin<1>, crc); break;
+        case kBuiltinRecords[2].poly: fold_crc_wide<V, AccBuiltin>(src, init, n, 16, kBuiltin<2>, crc); break;
+        case kBuiltinRecords[3].poly: fold_crc_wide<V, AccBuiltin>(src, init, n, 24, kBuiltin<3>, crc); break;
+        case kBuiltinRecords[4].poly: fold_crc_wide<V, AccBuiltin>(src, init, n, 24, kBuiltin<4>, crc); break;
+        case kBuiltinRecords[5].poly: fold_crc_wide<V, AccBuiltin>(src, init, n, 24, kBuiltin<5>, crc); break;
+        case kBuiltinRecords[6].poly: fold_crc_wide<V, AccBuiltin>(src, init, n, 32, kBuiltin<6>, crc); break;
+        default: {
+            const uint32_t d = uint32_t(gf2::degree(uint64_t(poly)));
+            fold_crc_wide<V, AccRecord>(src, init, n, d, generic::RecordConstants(*rec, d), crc);
+        }
+    }
+    return crcOk;
 }
+static_assert(kBuiltin<0>.width == 16 && kBuiltin<1>.width == 16 && kBuiltin<2>.width == 16 &&
+              kBuiltin<3>.width == 24 && kBuiltin<4>.width == 24 && kBuiltin<5>.width == 24 &&
+              kBuiltin<6>.width == 32);
 
 template <class V, size_t Acc>
 inline uint32_t standard_crc(uint64_t poly, bool masked, const uint8_t* src, size_t n, uint64_t first,

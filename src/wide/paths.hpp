@@ -24,10 +24,13 @@ namespace qal::wide_paths {
 inline constexpr size_t kStandardFrom = 272;
 inline constexpr uint32_t kGenericFrom = 256;
 
-// The generic CRC over n >= kGenericFrom bytes with the record's constants;
-// stores what ownCRCFoldRecord stores.
-void generic_x256(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d, const CRCOptPoly& rec, uint32_t* crc);
-void generic_x512(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d, const CRCOptPoly& rec, uint32_t* crc);
+// qalsCRC_8u over len >= kGenericFrom bytes, after its checks, for a built-in
+// polynomial (its own constants) or with the caller's record.  The same
+// arguments, so that qalsCRC_8u's paths reach it with a bare jump.
+CrcStatus generic_x256(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* rec, uint32_t init,
+                       uint32_t* crc);
+CrcStatus generic_x512(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* rec, uint32_t init,
+                       uint32_t* crc);
 
 // The CRC of the standard member with polynomial `poly` over n >= kStandardFrom
 // bytes whose first and last byte keep the bits of the masks `first` and

@@ -7,8 +7,9 @@
 
 namespace qal::wide_paths {
 
-void generic_x512(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d, const CRCOptPoly& rec, uint32_t* crc) {
-    wide::generic_crc<vec::V512, 2>(src, init, n, d, rec, crc);
+CrcStatus generic_x512(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* rec, uint32_t init,
+                       uint32_t* crc) {
+    return wide::generic_crc<vec::V512, 2, 4>(src, len, poly, rec, init, crc);
 }
 
 uint32_t standard_x512(uint64_t poly, bool masked, const uint8_t* src, size_t n, uint64_t first, uint64_t last) {
