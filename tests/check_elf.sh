@@ -3,6 +3,8 @@
 # What the two shared libraries export and need: the CRC library exports
 # exactly its public functions, needs only the core library (and at most
 # libc), and has no constructors; both carry a SONAME and RUNPATH $ORIGIN.
+# The CRC library's only writable data is the word that keeps the width of
+# its folding passes, and only its wide units use wider instructions.
 set -u
 lib=$1 core=$2
 fail=0
@@ -18,6 +20,31 @@ needed=$(readelf -d "$lib" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr 
 check "library needs only the core library and libc (has: $needed)" \
   '[ -z "$(tr " " "\n" <<<"$needed" | grep -v -x -e libqalcore.so.1 -e libc.so.6 -e "")" ]'
 check "library needs the core library" 'grep -q libqalcore.so.1 <<<"$needed"'
+# Objects in the sections written at run time (.data, .bss): the width word alone, 4 bytes.
+writable=$(objdump -t -C "$lib" | awk '($4 == ".data" || $4 == ".bss") && $3 == "O" {print $5, $6}' | tr '\n' ' ' | sed 's/ $//')
+check "library's only writable data is the width word (has: $writable)" \
+  '[ "$writable" = "0000000000000004 qal::cpu::g_fold_width" ]'
+data_size=$(readelf -S -W "$lib" | awk '$2 == ".data" {print $6}')
+check "library has no initialised writable data" '[ -z "$data_size" ] || [ $((16#$data_size)) = 0 ]'
+
+# Instructions beyond the AVX2 generation only in the units of the wide
+# passes: EVEX-encoded ones (first opcode byte 0x62 in 64-bit code) only in
+# the 512-bit unit, VPCLMULQDQ on 256- or 512-bit registers only in the two
+# wide units.  Functions are named by objdump's headers; the wide units'
+# code sits in the namespaces isa_w256 and isa_w512 or is the entry points
+# qal::wide_paths::*_x256 / *_x512.
+code=$(objdump -d -C "$lib")
+# Per instruction: the function it is in, then its first bytes.
+first_bytes() { awk '/>:$/ {fn = $0; next} { if (split($0, f, "\t") >= 3) { b = f[2]; sub(/^ +/, "", b); print fn "\t" b } }' <<<"$code"; }
+evex() { first_bytes | awk -F '\t' '$2 ~ /^(67 )?62 / {print $1}' | sort -u; }
+evex_outside=$(evex | grep -v -E 'isa_w512|_x512' | head -3)
+check "EVEX instructions only in the 512-bit unit${evex_outside:+ (also in: $evex_outside)}" '[ -z "$evex_outside" ]'
+check "the 512-bit unit has EVEX instructions (the check above sees them)" '[ -n "$(evex)" ]'
+wide_clmul_outside=$(awk '/>:$/ {fn = $0; next} /vpclmul.*%[yz]mm/ && fn !~ /isa_w256|isa_w512|_x256|_x512/ {print fn}' <<<"$code" | sort -u | head -3)
+check "VPCLMULQDQ on wide registers only in the wide units${wide_clmul_outside:+ (also in: $wide_clmul_outside)}" \
+  '[ -z "$wide_clmul_outside" ]'
+check "the 256-bit unit uses VPCLMULQDQ on 256-bit registers" 'grep -q "vpclmul.*%ymm" <<<"$code"'
+
 for f in "$lib" "$core"; do
   n=$(basename "$f")
   check "$n has no constructors or destructors" '! readelf -d "$f" | grep -q -E "\((INIT|FINI|INIT_ARRAY|FINI_ARRAY|PREINIT_ARRAY)\)"'
