@@ -109,32 +109,43 @@ else
   echo "SKIPPED: the progress line on a terminal (no 'script' to make one)"
 fi
 
-# Bad input, one case a row: the exit status, the message on stderr naming the
-# input and the reason, and standard output, where the good input given beside
-# a bad one still gets its line (lines joined by ';'; empty for none).  Every
-# case must end within 20 s.  The commands run in bash with $T the tool and $d
-# the folder holding "digits" (123456789) and "empty".
+# The edges of the input and the failures, one case a row: the exit status,
+# the message on stderr (a regex naming the input and the reason; empty: no
+# message at all) and standard output, where the good input given beside a
+# bad one still gets its line (lines joined by ';'; empty for none).  Every
+# case must end within 20 s.  The commands run in bash with $T the tool, $d
+# the folder holding "digits" (123456789) and "empty", and standard input
+# empty.
 : >"$tmp/empty"
 G='--crc24a --string 123456789' good='CRC24a 0xCDE703  "123456789"'
 rest=$("$tool" --crc24a --string 456789 | cut -d' ' -f2)
-bad_input() {
+run_case() {
   local want_rc=$1 err=$2 want_out=$3 cmd=$4 out rc
   out=$(T=$tool d=$tmp timeout 20 bash -o pipefail -c "$cmd" 2>"$tmp/err" </dev/null); rc=$?
   out=${out//$'\n'/;}
-  if [ $rc -eq "$want_rc" ] && grep -q -E -- "$err" "$tmp/err" && [[ $out =~ ^($want_out)$ ]]; then ok
-  else bad "bad input '$cmd': rc=$rc (want $want_rc) out='$out' err='$(cat "$tmp/err")'"; fi
+  if [ $rc -eq "$want_rc" ] && { if [ -z "$err" ]; then [ ! -s "$tmp/err" ]; else grep -q -E -- "$err" "$tmp/err"; fi; } &&
+     [[ $out =~ ^($want_out)$ ]]; then ok
+  else bad "case '$cmd': rc=$rc (want $want_rc) out='$out' err='$(cat "$tmp/err")'"; fi
 }
 while IFS='|' read -r want_rc err want_out cmd; do
-  [ -n "$want_rc" ] && bad_input "$want_rc" "$err" "$want_out" "$cmd"
+  [ -n "$want_rc" ] && run_case "$want_rc" "$err" "$want_out" "$cmd"
 done <<EOF
 1|/no-such-file: No such file or directory|$good|\$T \$d/no-such-file $G
 1|$tmp: Is a directory|$good|\$T \$d $G
 1|hex:12zz: not a hexadecimal digit|$good|\$T --hex 12zz $G
 1|hex:123: odd number of hexadecimal digits|$good|\$T --hex 123 $G
 1|hex:1 2: a byte is split by a blank|$good|\$T --hex '1 2' $G
-1|"": empty input|$good|\$T --string '' $G
-1|/empty: empty input|$good|\$T \$d/empty $G
-1|\(stdin\): empty input|CRC24a $rest  \(stdin\);$good|{ dd bs=1 count=3 of=/dev/null 2>/dev/null; \$T - - $G; } <\$d/digits
+0||CRC16 0x0000  CRC24a 0x000000  CRC24b 0x000000  CRC24c 0x000000  ""|\$T --string ''
+0||CRC24c 0x000000  CRC-0x107 0xFF  $tmp/empty|\$T --crc24c --poly 0x107 --init 0xFFFFFFFF \$d/empty
+0||CRC-0x104C11DB7 0xFFFFFFFF  hex:|\$T --poly 0x104C11DB7 --init 0xFFFFFFFF --no-record --hex ''
+0||CRC24a $rest  \(stdin\);CRC24a 0x000000  \(stdin\);$good|{ dd bs=1 count=3 of=/dev/null 2>/dev/null; \$T - - $G; } <\$d/digits
+1|"": 0 bytes, but --bits 8 needs 1|CRC24a 0x4FD39B dst 9B D3 4F  "1"|\$T --crc24a --bits 8 --string '' --string 1
+0||gCRC6 0x3F  "x"|\$T --gcrc6 --init 0xFFFFFFFF --bit-len 0 --string x
+0||gCRC24A 0xFFFFFF  gCRC24B 0xFFFFFF  gCRC24C 0xFFFFFF  gCRC16 0xFFFF  gCRC6 0x3F  gCRC11 0x7FF  gCRC8 0xFF  gCRC-0x3 0x1  $tmp/empty|\$T --gcrc24a --gcrc24b --gcrc24c --gcrc16 --gcrc6 --gcrc11 --gcrc8 --bit-poly 3 --init 0xFFFFFFFF \$d/empty
+0||gCRC11 0x678  gCRC-0x1B2B117 0x345678  "123456789"|\$T --gcrc11 --bit-poly 0x1B2B117 --init 0x12345678 --bit-offset 72 --string 123456789
+0||gCRC6 0x3F at byte 0: FC  "x"|\$T --gcrc6 --init 0xFFFFFFFF --bit-len 0 --attach --string x
+0||gCRC8 0xAB at byte 0: 0A BF  hex:00FF|\$T --gcrc8 --init 0x1AB --bit-offset 4 --bit-len 0 --attach --hex 00FF
+0||gCRC6 0x3F ok  hex:FC|\$T --gcrc6 --init 0xFFFFFFFF --bit-len 0 --verify --hex FC
 1|"123456789": 9 bytes, but --bits 73 needs 10|CRC24a 0x[0-9A-F]{6} dst [0-9A-F ]+  "1234567890"|\$T --crc24a --bits 73 --string 123456789 --string 1234567890
 1|write error: No space left on device||\$T $G >/dev/full
 1|write error: No space left on device||\$T --check >/dev/full

@@ -45,8 +45,11 @@ namespace {
 class BitRun {
 public:
     BitRun(const Options& o, const std::vector<Generator>& gens)
-        : x_(o.bit_exact), gens_(gens), crc_(gens.size(), o.generic.init), pos_(x_.offset) {
+        : x_(o.bit_exact), gens_(gens), pos_(x_.offset) {
+        // The CRC of no bits is the initial value as a CRC of L bits counts
+        // it: what a block that takes no bit of the input prints.
         for (const Generator& g : gens) {
+            crc_.push_back(low_bits(o.generic.init, g.record.degree));
             if (x_.verify || x_.attach) field_ = std::max<int64_t>(field_, g.record.degree);
         }
         hold_ = x_.verify && x_.len < 0 ? field_ : 0;

@@ -10,6 +10,7 @@
 
 #include "catalogue.hpp"
 #include "output.hpp"
+#include "qaleh4_bits.h"
 
 namespace qalcrc {
 namespace {
@@ -176,7 +177,8 @@ void prepare_generic(Generic& g) {
         complain("--poly %s: %s", hex_poly(g.poly).c_str(), status_text(s));
         std::exit(2);
     }
-    g.digits = degree_of(g.poly) / 4;
+    g.degree = unsigned(qalPolyDegree(g.poly));
+    g.digits = digits_of(g.degree);
 }
 
 Options parse_options(int argc, char** argv) {

@@ -21,6 +21,7 @@ struct Generic {
     bool init_given = false;
     bool use_record = true;   // off with --no-record: the bitwise kernel
     CRCOptPoly record{};
+    unsigned degree = 0;      // of poly, once the record is built
     int digits = 0;           // hex digits of the CRC
 };
 

@@ -62,8 +62,9 @@ std::string hex_poly(uint64_t poly);
 // Hex digits of a CRC of the given width.
 inline int digits_of(unsigned width) { return int(width + 3) / 4; }
 
-// The degree of a non-zero polynomial: the index of its highest set bit.
-inline int degree_of(uint64_t poly) { return 63 - __builtin_clzll(poly); }
+// The low `bits` bits of value (bits 1 to 32): an initial value as a CRC of
+// that width counts it, and so the CRC of a message of no bits.
+inline uint32_t low_bits(uint32_t value, unsigned bits) { return uint32_t(value & ((uint64_t(1) << bits) - 1)); }
 
 }  // namespace qalcrc
 
