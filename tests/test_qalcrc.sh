@@ -153,13 +153,26 @@ done <<EOF
 1|write error: Broken pipe||{ sleep 0.3; \$T $G; } | true
 2|unknown option '--crc99'||\$T --crc99 $G
 2|--hex needs a value||\$T --hex
-2|--poly '0x1g': not a number||\$T --poly 0x1g $G
+2|--poly '0x1g': not a number .*must be a polynomial of degree 8, 16, 24 or 32||\$T --poly 0x1g $G
 2|--poly 0x180F: polynomial degree is not 8, 16, 24 or 32||\$T --poly 0x180F $G
-2|--init needs --poly||\$T --init 1 $G
+2|--bits '-5': must be 1 to 2147483647 \(2\^31 - 1\)||\$T --bits -5 $G
+2|--bits '0': must be 1 to 2147483647||\$T --bits 0 $G
+2|--bits '2147483648': must be 1 to 2147483647||\$T --bits 2147483648 $G
+2|--src-offset '8': must be 0 to 7||\$T --bits 8 --src-offset 8 $G
+2|--dst-offset '-1': must be 0 to 7||\$T --bits 8 --dst-offset -1 $G
+2|--init '0x100000000': must be 0 to 0xFFFFFFFF||\$T --poly 0x107 --init 0x100000000 $G
+2|--bit-offset '9223372036854775807': must be 0 to 1152921504606846975 \(2\^60 - 1\)||\$T --gcrc6 --bit-offset 9223372036854775807 --string 1
+2|--bit-len '1152921504606846976': must be 0 to 1152921504606846975||\$T --gcrc6 --bit-len 1152921504606846976 --string 1
+2|--bit-poly '1': must be a polynomial of degree 1 to 32||\$T --bit-poly 1 --string 1
+2|--bit-poly '0x200000000': must be a polynomial of degree 1 to 32||\$T --bit-poly 0x200000000 --string 1
+2|--src-offset needs --bits||\$T --src-offset 0 $G
+2|--dst-offset needs --bits||\$T --dst-offset 3 $G
+2|--bit-offset needs --gcrc\* or --bit-poly||\$T --bit-offset 0 --string 123456789
+2|--bit-len needs --gcrc\* or --bit-poly||\$T --bit-len 0 $G
+2|--verify needs --gcrc\* or --bit-poly||\$T --verify $G
+2|--attach needs --gcrc\* or --bit-poly||\$T --attach $G
+2|--init needs --poly||\$T --init 0 $G
 2|--no-record needs --poly||\$T --no-record $G
-2|--bits needs at least one bit||\$T --bits 0 $G
-2|--bits: at most 2147483647 bits||\$T --bits 2147483648 $G
-2|needs --bits||\$T --dst-offset 3 $G
 2|not to --poly||\$T --bits 8 --poly 0x107 $G
 2|--version takes no other argument||\$T --version extra
 2|--check takes no other argument||\$T --check --crc16
@@ -169,11 +182,8 @@ done <<EOF
 1|hex:3132333435: 40 bits, too short for the block and its parity bits \(bits 0 to 67\)||\$T --gcrc24c --verify --bit-len 44 --hex 3132333435
 1|hex:313233343534988C50: gCRC24C: the parity bits after bit 44 are not the CRC|gCRC24C 0x4988C4 MISMATCH  hex:313233343534988C50|\$T --gcrc24c --verify --bit-len 44 --hex 313233343534988C50
 2|--gcrc\*/--bit-poly do not go with members||\$T --crc16 --gcrc6 --string 1
-2|--bit-offset, --bit-len, --verify and --attach need --gcrc|| \$T --bit-len 3 $G
 2|--verify or --attach, not both||\$T --gcrc6 --verify --attach --string 1
 2|--verify checks one generator|| \$T --gcrc6 --gcrc8 --verify --string 1
-2|--bit-poly 0x1: crcErrPolyDegree||\$T --bit-poly 1 --string 1
-2|--bit-offset '1152921504606846976': not a number||\$T --gcrc6 --bit-offset 1152921504606846976 --string 1
 EOF
 
 # Generic CRC: a built-in polynomial, a generated record and the bitwise
