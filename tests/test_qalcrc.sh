@@ -178,8 +178,11 @@ done <<EOF
 2|--check takes no other argument||\$T --check --crc16
 2|--list takes no other argument||\$T x --list
 2|--help takes no other argument||\$T --help me
-1|"12": 16 bits, too short for the block \(bits 0 to 19\)|gCRC6 0x0C  "123"|\$T --gcrc6 --bit-len 20 --string 12 --string 123
-1|hex:3132333435: 40 bits, too short for the block and its parity bits \(bits 0 to 67\)||\$T --gcrc24c --verify --bit-len 44 --hex 3132333435
+1|"12": the block \(bits 0 to 19\) ends past the input's 16 bits|gCRC6 0x0C  "123"|\$T --gcrc6 --bit-len 20 --string 12 --string 123
+1|hex:3132333435: the block and its parity bits \(bits 0 to 67\) end past the input's 40 bits||\$T --gcrc24c --verify --bit-len 44 --hex 3132333435
+1|"123456789": --bit-offset 80 is past the input's 72 bits||\$T --gcrc24a --bit-offset 80 --string 123456789
+1|"123456789": --bit-offset 80 is past the input's 72 bits||\$T --gcrc24a --bit-offset 80 --bit-len 0 --verify --string 123456789
+1|"": the input's 0 bits leave no room for 24 parity bits after bit 0||\$T --gcrc24a --verify --string ''
 1|hex:313233343534988C50: gCRC24C: the parity bits after bit 44 are not the CRC|gCRC24C 0x4988C4 MISMATCH  hex:313233343534988C50|\$T --gcrc24c --verify --bit-len 44 --hex 313233343534988C50
 2|--gcrc\*/--bit-poly do not go with members||\$T --crc16 --gcrc6 --string 1
 2|--verify or --attach, not both||\$T --gcrc6 --verify --attach --string 1
