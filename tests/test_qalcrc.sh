@@ -105,6 +105,13 @@ if command -v script >/dev/null; then
   grep -q -E '^qalcrc: /dev/zero: [0-9.]+ [KMGTP]iB, [0-9.]+ [KMGTP]iB/s' <<<"$line" && ok || bad "no progress line on a terminal: '$line'"
   line=$(script -qc "timeout 1.8 '$tool' --quiet /dev/zero" /dev/null)
   [ -z "$line" ] && ok || bad "--quiet still shows '$line'"
+  # A regular file's line also shows its size, the share read and the time
+  # left (a sparse file, read for 1.8 s of the minutes it would take).
+  truncate -s 256G "$tmp/sparse"
+  line=$(script -qc "timeout 1.8 '$tool' '$tmp/sparse'" /dev/null | tr '\r' '\n')
+  grep -q -E "^qalcrc: $tmp/sparse: [0-9.]+ [KMGT]iB of 256\.0 GiB \([0-9]+%\), [0-9.]+ [KMGTP]iB/s, ([0-9]+ s|[0-9]+ min [0-9]{2} s|[0-9]+ h [0-9]{2} min) left" <<<"$line" \
+    && ok || bad "no share and time left for a regular file: '$line'"
+  rm -f "$tmp/sparse"
 else
   echo "SKIPPED: the progress line on a terminal (no 'script' to make one)"
 fi
