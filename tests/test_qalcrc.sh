@@ -310,12 +310,30 @@ if command -v groff >/dev/null && command -v man >/dev/null; then
   warnings=$(groff -ww -z -man "$page" 2>&1)
   [ -z "$warnings" ] && ok || bad "groff warns: $warnings"
   text=$(MANWIDTH=80 MAN_DISABLE_SECCOMP=1 man -P cat -l "$page" 2>&1)
-  for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' EXAMPLES; do
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' DIAGNOSTICS EXAMPLES; do
     grep -q -x "$section" <<<"$text" && ok || bad "man -l: no section $section"
   done
   for option in $("$tool" --help | grep -o -E '(^| )--?[a-z][-a-z0-9]*' | sort -u); do
     grep -q -F -- "$option" <<<"$text" && ok || bad "the manual does not show $option"
   done
+  # Every example of the manual that shows its output prints exactly that
+  # (rendered in ASCII, so that the dashes are the ones a shell takes).
+  examples=0
+  while IFS=$'\t' read -r args want; do
+    examples=$((examples + 1))
+    got=$(eval "\"\$tool\" $args" 2>&1)
+    [ "$got" = "$want" ] && ok || bad "manual example '$args': got '$got', shows '$want'"
+  done < <(LC_ALL=C MANWIDTH=80 MAN_DISABLE_SECCOMP=1 man -P cat -l "$page" 2>/dev/null | awk '
+    /^EXAMPLES/ { on = 1; next }
+    /^[A-Z]/ { on = 0 }
+    !on { next }
+    { sub(/^       /, "") }
+    cont { sub(/^ +/, ""); args = args " " $0; cont = sub(/ \\$/, "", args); next }
+    /^\$ qalcrc / { args = substr($0, 10); cont = sub(/ \\$/, "", args); next }
+    /^\$/ { args = ""; next }
+    /^$/ { next }
+    args != "" { print args "\t" $0; args = "" }')
+  [ "$examples" -ge 5 ] || bad "the manual shows $examples examples with their output"
 else
   echo "SKIPPED: the manual (no groff or man)"
 fi
