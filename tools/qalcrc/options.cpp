@@ -33,10 +33,13 @@ struct Range {
     uint64_t min, max;
     const char* text;
 };
-// A polynomial with its leading term: the degree is the library's to judge,
-// with a status that says which degrees it takes.
-constexpr Range kPoly{0, 0x1FFFFFFFF, "a polynomial of degree 8, 16, 24 or 32 with its leading term, up to 0x1FFFFFFFF"};
-constexpr Range kBitPoly{2, 0x1FFFFFFFF, "a polynomial of degree 1 to 32 with its leading term, 0x2 to 0x1FFFFFFFF"};
+// A polynomial with its leading term.  Of the generic CRC's, the degrees
+// within the range are the library's to judge, with a status that names the
+// ones it takes; a generator's range is exactly its degrees 1 to 32.
+constexpr Range kPoly{0, 0x1FFFFFFFF,
+                      "a polynomial of degree 8, 16, 24 or 32 with its leading term, up to 0x1FFFFFFFF"};
+constexpr Range kBitPoly{2, 0x1FFFFFFFF,
+                         "a polynomial of degree 1 to 32 with its leading term, 0x2 to 0x1FFFFFFFF"};
 constexpr Range kInit{0, UINT32_MAX, "0 to 0xFFFFFFFF"};
 // The bit-stream functions take a bit count below 2^31: the first 2^28
 // bytes of an input at the most.
@@ -128,8 +131,10 @@ const Option kOptions[] = {
          o.bits.bit_len = bit_number(n, v, kBitCount);
          o.bits.on = true;
      }},
-    {"--src-offset", true, [](Options& o, const char* n, const char* v) { o.bits.src_offset = bit_number(n, v, kBitOfByte); }},
-    {"--dst-offset", true, [](Options& o, const char* n, const char* v) { o.bits.dst_offset = bit_number(n, v, kBitOfByte); }},
+    {"--src-offset", true,
+     [](Options& o, const char* n, const char* v) { o.bits.src_offset = bit_number(n, v, kBitOfByte); }},
+    {"--dst-offset", true,
+     [](Options& o, const char* n, const char* v) { o.bits.dst_offset = bit_number(n, v, kBitOfByte); }},
 };
 
 const Option* find_option(const std::string& arg) {
@@ -156,7 +161,9 @@ void prepare(Options& o) {
     const Generic& g = o.generic;
     const BitExact& x = o.bit_exact;
     if (x.on()) {
-        if (o.any_member || g.on || o.bits.on) usage_error("--gcrc*/--bit-poly do not go with members, --poly or --bits");
+        if (o.any_member || g.on || o.bits.on) {
+            usage_error("--gcrc*/--bit-poly do not go with members, --poly or --bits");
+        }
         if (x.verify && x.attach) usage_error("--verify or --attach, not both");
         if (x.verify && std::count(x.chosen.begin(), x.chosen.end(), true) + x.poly_on != 1) {
             usage_error("--verify checks one generator's parity bits: give one --gcrc* or --bit-poly");

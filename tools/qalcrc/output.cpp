@@ -106,19 +106,20 @@ void Progress::update(uint64_t bytes) {
     next_ = now + std::chrono::milliseconds(250);
     const double seconds = std::chrono::duration<double>(now - start_).count();
     const double rate = double(bytes) / seconds;
-    std::string done = amount(double(bytes));
+    std::string text = amount(double(bytes));
     // A file that grew beyond the size it had at the start shows what is
-    // read, as an input of unknown size does.
-    if (total_known_ && bytes <= total_ && total_ > 0) {
+    // read and the rate, as an input of unknown size does.
+    const bool sized = total_known_ && total_ > 0 && bytes <= total_;
+    if (sized) {
         char share[64];
         std::snprintf(share, sizeof share, " of %s (%u%%)", amount(double(total_)).c_str(),
                       unsigned(double(bytes) * 100 / double(total_)));
-        done += share;
+        text += share;
     }
-    std::string speed = amount(rate) + "/s";
-    if (total_known_ && bytes <= total_ && rate > 0) speed += ", " + duration(double(total_ - bytes) / rate) + " left";
+    text += ", " + amount(rate) + "/s";
+    if (sized && rate > 0) text += ", " + duration(double(total_ - bytes) / rate) + " left";
     char line[512];
-    const int n = std::snprintf(line, sizeof line, "%s: %s: %s, %s", g_prog, name_.c_str(), done.c_str(), speed.c_str());
+    const int n = std::snprintf(line, sizeof line, "%s: %s: %s", g_prog, name_.c_str(), text.c_str());
     // Blanks over what is left of a longer line before.
     const size_t len = size_t(n < 0 ? 0 : n) < sizeof line ? size_t(n) : sizeof line - 1;
     std::fprintf(stderr, "\r%s%*s", line, int(shown_ > len ? shown_ - len : 0), "");
