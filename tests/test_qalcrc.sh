@@ -105,36 +105,54 @@ if command -v script >/dev/null; then
   grep -q -E '^qalcrc: /dev/zero: [0-9.]+ [KMGTP]iB, [0-9.]+ [KMGTP]iB/s' <<<"$line" && ok || bad "no progress line on a terminal: '$line'"
   line=$(script -qc "timeout 1.8 '$tool' --quiet /dev/zero" /dev/null)
   [ -z "$line" ] && ok || bad "--quiet still shows '$line'"
+  # A regular file's line also shows its size, the share read and the time
+  # left (a sparse file, read for 1.8 s of the minutes it would take).
+  truncate -s 256G "$tmp/sparse"
+  line=$(script -qc "timeout 1.8 '$tool' '$tmp/sparse'" /dev/null | tr '\r' '\n')
+  grep -q -E "^qalcrc: $tmp/sparse: [0-9.]+ [KMGT]iB of 256\.0 GiB \([0-9]+%\), [0-9.]+ [KMGTP]iB/s, ([0-9]+ s|[0-9]+ min [0-9]{2} s|[0-9]+ h [0-9]{2} min) left" <<<"$line" \
+    && ok || bad "no share and time left for a regular file: '$line'"
+  rm -f "$tmp/sparse"
 else
   echo "SKIPPED: the progress line on a terminal (no 'script' to make one)"
 fi
 
-# Bad input, one case a row: the exit status, the message on stderr naming the
-# input and the reason, and standard output, where the good input given beside
-# a bad one still gets its line (lines joined by ';'; empty for none).  Every
-# case must end within 20 s.  The commands run in bash with $T the tool and $d
-# the folder holding "digits" (123456789) and "empty".
+# The edges of the input and the failures, one case a row: the exit status,
+# the message on stderr (a regex naming the input and the reason; empty: no
+# message at all) and standard output, where the good input given beside a
+# bad one still gets its line (lines joined by ';'; empty for none).  Every
+# case must end within 20 s.  The commands run in bash with $T the tool, $d
+# the folder holding "digits" (123456789) and "empty", and standard input
+# empty.
 : >"$tmp/empty"
 G='--crc24a --string 123456789' good='CRC24a 0xCDE703  "123456789"'
 rest=$("$tool" --crc24a --string 456789 | cut -d' ' -f2)
-bad_input() {
+run_case() {
   local want_rc=$1 err=$2 want_out=$3 cmd=$4 out rc
   out=$(T=$tool d=$tmp timeout 20 bash -o pipefail -c "$cmd" 2>"$tmp/err" </dev/null); rc=$?
   out=${out//$'\n'/;}
-  if [ $rc -eq "$want_rc" ] && grep -q -E -- "$err" "$tmp/err" && [[ $out =~ ^($want_out)$ ]]; then ok
-  else bad "bad input '$cmd': rc=$rc (want $want_rc) out='$out' err='$(cat "$tmp/err")'"; fi
+  if [ $rc -eq "$want_rc" ] && { if [ -z "$err" ]; then [ ! -s "$tmp/err" ]; else grep -q -E -- "$err" "$tmp/err"; fi; } &&
+     [[ $out =~ ^($want_out)$ ]]; then ok
+  else bad "case '$cmd': rc=$rc (want $want_rc) out='$out' err='$(cat "$tmp/err")'"; fi
 }
 while IFS='|' read -r want_rc err want_out cmd; do
-  [ -n "$want_rc" ] && bad_input "$want_rc" "$err" "$want_out" "$cmd"
+  [ -n "$want_rc" ] && run_case "$want_rc" "$err" "$want_out" "$cmd"
 done <<EOF
 1|/no-such-file: No such file or directory|$good|\$T \$d/no-such-file $G
 1|$tmp: Is a directory|$good|\$T \$d $G
 1|hex:12zz: not a hexadecimal digit|$good|\$T --hex 12zz $G
 1|hex:123: odd number of hexadecimal digits|$good|\$T --hex 123 $G
 1|hex:1 2: a byte is split by a blank|$good|\$T --hex '1 2' $G
-1|"": empty input|$good|\$T --string '' $G
-1|/empty: empty input|$good|\$T \$d/empty $G
-1|\(stdin\): empty input|CRC24a $rest  \(stdin\);$good|{ dd bs=1 count=3 of=/dev/null 2>/dev/null; \$T - - $G; } <\$d/digits
+0||CRC16 0x0000  CRC24a 0x000000  CRC24b 0x000000  CRC24c 0x000000  ""|\$T --string ''
+0||CRC24c 0x000000  CRC-0x107 0xFF  $tmp/empty|\$T --crc24c --poly 0x107 --init 0xFFFFFFFF \$d/empty
+0||CRC-0x104C11DB7 0xFFFFFFFF  hex:|\$T --poly 0x104C11DB7 --init 0xFFFFFFFF --no-record --hex ''
+0||CRC24a $rest  \(stdin\);CRC24a 0x000000  \(stdin\);$good|{ dd bs=1 count=3 of=/dev/null 2>/dev/null; \$T - - $G; } <\$d/digits
+1|"": 0 bytes, but --bits 8 needs 1|CRC24a 0x4FD39B dst 9B D3 4F  "1"|\$T --crc24a --bits 8 --string '' --string 1
+0||gCRC6 0x3F  "x"|\$T --gcrc6 --init 0xFFFFFFFF --bit-len 0 --string x
+0||gCRC24A 0xFFFFFF  gCRC24B 0xFFFFFF  gCRC24C 0xFFFFFF  gCRC16 0xFFFF  gCRC6 0x3F  gCRC11 0x7FF  gCRC8 0xFF  gCRC-0x3 0x1  $tmp/empty|\$T --gcrc24a --gcrc24b --gcrc24c --gcrc16 --gcrc6 --gcrc11 --gcrc8 --bit-poly 3 --init 0xFFFFFFFF \$d/empty
+0||gCRC11 0x678  gCRC-0x1B2B117 0x345678  "123456789"|\$T --gcrc11 --bit-poly 0x1B2B117 --init 0x12345678 --bit-offset 72 --string 123456789
+0||gCRC6 0x3F at byte 0: FC  "x"|\$T --gcrc6 --init 0xFFFFFFFF --bit-len 0 --attach --string x
+0||gCRC8 0xAB at byte 0: 0A BF  hex:00FF|\$T --gcrc8 --init 0x1AB --bit-offset 4 --bit-len 0 --attach --hex 00FF
+0||gCRC6 0x3F ok  hex:FC|\$T --gcrc6 --init 0xFFFFFFFF --bit-len 0 --verify --hex FC
 1|"123456789": 9 bytes, but --bits 73 needs 10|CRC24a 0x[0-9A-F]{6} dst [0-9A-F ]+  "1234567890"|\$T --crc24a --bits 73 --string 123456789 --string 1234567890
 1|write error: No space left on device||\$T $G >/dev/full
 1|write error: No space left on device||\$T --check >/dev/full
@@ -142,27 +160,40 @@ done <<EOF
 1|write error: Broken pipe||{ sleep 0.3; \$T $G; } | true
 2|unknown option '--crc99'||\$T --crc99 $G
 2|--hex needs a value||\$T --hex
-2|--poly '0x1g': not a number||\$T --poly 0x1g $G
+2|--poly '0x1g': not a number .*must be a polynomial of degree 8, 16, 24 or 32||\$T --poly 0x1g $G
 2|--poly 0x180F: polynomial degree is not 8, 16, 24 or 32||\$T --poly 0x180F $G
-2|--init needs --poly||\$T --init 1 $G
+2|--bits '-5': must be 1 to 2147483647 \(2\^31 - 1\)||\$T --bits -5 $G
+2|--bits '0': must be 1 to 2147483647||\$T --bits 0 $G
+2|--bits '2147483648': must be 1 to 2147483647||\$T --bits 2147483648 $G
+2|--src-offset '8': must be 0 to 7||\$T --bits 8 --src-offset 8 $G
+2|--dst-offset '-1': must be 0 to 7||\$T --bits 8 --dst-offset -1 $G
+2|--init '0x100000000': must be 0 to 0xFFFFFFFF||\$T --poly 0x107 --init 0x100000000 $G
+2|--bit-offset '9223372036854775807': must be 0 to 1152921504606846975 \(2\^60 - 1\)||\$T --gcrc6 --bit-offset 9223372036854775807 --string 1
+2|--bit-len '1152921504606846976': must be 0 to 1152921504606846975||\$T --gcrc6 --bit-len 1152921504606846976 --string 1
+2|--bit-poly '1': must be a polynomial of degree 1 to 32||\$T --bit-poly 1 --string 1
+2|--bit-poly '0x200000000': must be a polynomial of degree 1 to 32||\$T --bit-poly 0x200000000 --string 1
+2|--src-offset needs --bits||\$T --src-offset 0 $G
+2|--dst-offset needs --bits||\$T --dst-offset 3 $G
+2|--bit-offset needs --gcrc\* or --bit-poly||\$T --bit-offset 0 --string 123456789
+2|--bit-len needs --gcrc\* or --bit-poly||\$T --bit-len 0 $G
+2|--verify needs --gcrc\* or --bit-poly||\$T --verify $G
+2|--attach needs --gcrc\* or --bit-poly||\$T --attach $G
+2|--init needs --poly||\$T --init 0 $G
 2|--no-record needs --poly||\$T --no-record $G
-2|--bits needs at least one bit||\$T --bits 0 $G
-2|--bits: at most 2147483647 bits||\$T --bits 2147483648 $G
-2|needs --bits||\$T --dst-offset 3 $G
 2|not to --poly||\$T --bits 8 --poly 0x107 $G
 2|--version takes no other argument||\$T --version extra
 2|--check takes no other argument||\$T --check --crc16
 2|--list takes no other argument||\$T x --list
 2|--help takes no other argument||\$T --help me
-1|"12": 16 bits, too short for the block \(bits 0 to 19\)|gCRC6 0x0C  "123"|\$T --gcrc6 --bit-len 20 --string 12 --string 123
-1|hex:3132333435: 40 bits, too short for the block and its parity bits \(bits 0 to 67\)||\$T --gcrc24c --verify --bit-len 44 --hex 3132333435
+1|"12": the block \(bits 0 to 19\) ends past the input's 16 bits|gCRC6 0x0C  "123"|\$T --gcrc6 --bit-len 20 --string 12 --string 123
+1|hex:3132333435: the block and its parity bits \(bits 0 to 67\) end past the input's 40 bits||\$T --gcrc24c --verify --bit-len 44 --hex 3132333435
+1|"123456789": --bit-offset 80 is past the input's 72 bits||\$T --gcrc24a --bit-offset 80 --string 123456789
+1|"123456789": --bit-offset 80 is past the input's 72 bits||\$T --gcrc24a --bit-offset 80 --bit-len 0 --verify --string 123456789
+1|"": the input's 0 bits leave no room for 24 parity bits after bit 0||\$T --gcrc24a --verify --string ''
 1|hex:313233343534988C50: gCRC24C: the parity bits after bit 44 are not the CRC|gCRC24C 0x4988C4 MISMATCH  hex:313233343534988C50|\$T --gcrc24c --verify --bit-len 44 --hex 313233343534988C50
 2|--gcrc\*/--bit-poly do not go with members||\$T --crc16 --gcrc6 --string 1
-2|--bit-offset, --bit-len, --verify and --attach need --gcrc|| \$T --bit-len 3 $G
 2|--verify or --attach, not both||\$T --gcrc6 --verify --attach --string 1
 2|--verify checks one generator|| \$T --gcrc6 --gcrc8 --verify --string 1
-2|--bit-poly 0x1: crcErrPolyDegree||\$T --bit-poly 1 --string 1
-2|--bit-offset '1152921504606846976': not a number||\$T --gcrc6 --bit-offset 1152921504606846976 --string 1
 EOF
 
 # Generic CRC: a built-in polynomial, a generated record and the bitwise
@@ -279,12 +310,30 @@ if command -v groff >/dev/null && command -v man >/dev/null; then
   warnings=$(groff -ww -z -man "$page" 2>&1)
   [ -z "$warnings" ] && ok || bad "groff warns: $warnings"
   text=$(MANWIDTH=80 MAN_DISABLE_SECCOMP=1 man -P cat -l "$page" 2>&1)
-  for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' EXAMPLES; do
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' DIAGNOSTICS EXAMPLES; do
     grep -q -x "$section" <<<"$text" && ok || bad "man -l: no section $section"
   done
   for option in $("$tool" --help | grep -o -E '(^| )--?[a-z][-a-z0-9]*' | sort -u); do
     grep -q -F -- "$option" <<<"$text" && ok || bad "the manual does not show $option"
   done
+  # Every example of the manual that shows its output prints exactly that
+  # (rendered in ASCII, so that the dashes are the ones a shell takes).
+  examples=0
+  while IFS=$'\t' read -r args want; do
+    examples=$((examples + 1))
+    got=$(eval "\"\$tool\" $args" 2>&1)
+    [ "$got" = "$want" ] && ok || bad "manual example '$args': got '$got', shows '$want'"
+  done < <(LC_ALL=C MANWIDTH=80 MAN_DISABLE_SECCOMP=1 man -P cat -l "$page" 2>/dev/null | awk '
+    /^EXAMPLES/ { on = 1; next }
+    /^[A-Z]/ { on = 0 }
+    !on { next }
+    { sub(/^       /, "") }
+    cont { sub(/^ +/, ""); args = args " " $0; cont = sub(/ \\$/, "", args); next }
+    /^\$ qalcrc / { args = substr($0, 10); cont = sub(/ \\$/, "", args); next }
+    /^\$/ { args = ""; next }
+    /^$/ { next }
+    args != "" { print args "\t" $0; args = "" }')
+  [ "$examples" -ge 5 ] || bad "the manual shows $examples examples with their output"
 else
   echo "SKIPPED: the manual (no groff or man)"
 fi

@@ -45,8 +45,11 @@ namespace {
 class BitRun {
 public:
     BitRun(const Options& o, const std::vector<Generator>& gens)
-        : x_(o.bit_exact), gens_(gens), crc_(gens.size(), o.generic.init), pos_(x_.offset) {
+        : x_(o.bit_exact), gens_(gens), pos_(x_.offset) {
+        // The CRC of no bits is the initial value as a CRC of L bits counts
+        // it: what a block that takes no bit of the input prints.
         for (const Generator& g : gens) {
+            crc_.push_back(low_bits(o.generic.init, g.record.degree));
             if (x_.verify || x_.attach) field_ = std::max<int64_t>(field_, g.record.degree);
         }
         hold_ = x_.verify && x_.len < 0 ? field_ : 0;
@@ -74,14 +77,8 @@ public:
     // fields of the line; false (with a message) when the input is short or
     // the parity bits differ.
     bool finish(const Input& in, int64_t total, std::string& line) {
+        if (!holds_block(in, total * 8)) return false;
         const int64_t end = x_.len >= 0 ? x_.offset + x_.len : total * 8 - hold_;
-        const int64_t need = (x_.len >= 0 ? end : x_.offset) + (x_.verify ? field_ : 0);
-        if (end < x_.offset || total * 8 < need) {
-            complain("%s: %lld bits, too short for the block%s (bits %lld to %lld)", display_name(in).c_str(),
-                     (long long)(total * 8), x_.verify ? " and its parity bits" : "", (long long)x_.offset,
-                     (long long)need - 1);
-            return false;
-        }
         take(end);
         // The bytes of the parity field, beyond the input as zeros.
         uint8_t field[6] = {};
@@ -122,6 +119,26 @@ public:
     }
 
 private:
+    // Whether an input of `have` bits holds the block (and the parity bits
+    // for --verify); if not, says what lies past its end.
+    bool holds_block(const Input& in, int64_t have) const {
+        const std::string name = display_name(in);
+        const long long offset = x_.offset, bits = have, parity = field_;
+        if (x_.offset > have) {
+            complain("%s: --bit-offset %lld is past the input's %lld bits", name.c_str(), offset, bits);
+        } else if (x_.len >= 0 && x_.offset + x_.len + (x_.verify ? field_ : 0) > have) {
+            const long long last = x_.offset + x_.len + (x_.verify ? field_ : 0) - 1;
+            complain("%s: the block%s (bits %lld to %lld) end%s past the input's %lld bits", name.c_str(),
+                     x_.verify ? " and its parity bits" : "", offset, last, x_.verify ? "" : "s", bits);
+        } else if (x_.len < 0 && x_.verify && have - field_ < x_.offset) {
+            complain("%s: the input's %lld bits leave no room for %lld parity bits after bit %lld", name.c_str(), bits,
+                     parity, offset);
+        } else {
+            return true;
+        }
+        return false;
+    }
+
     // The block's bits from pos_ up to `to`, all held in carry_.
     void take(int64_t to) {
         if (to <= pos_) return;

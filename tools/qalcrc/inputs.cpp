@@ -8,6 +8,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #if defined(_WIN32)
 #  include <io.h>
 #else
@@ -106,6 +108,17 @@ int64_t read_file(const std::string& path, uint64_t limit, Progress& progress, c
     if (fd < 0) {
         err = errno;
         return -1;
+    }
+    // A regular file's size tells the progress line how far it is; a file
+    // that changes size meanwhile is still read to where its end is.
+#if defined(_WIN32)
+    struct _stat64 st;
+    if (_fstat64(fd, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG) {
+#else
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+#endif
+        progress.expect(std::min<uint64_t>(uint64_t(st.st_size), limit));
     }
     uint8_t* buf = chunk_buffer();
     uint64_t done = 0;

@@ -48,7 +48,11 @@ public:
         for (size_t m = 0; m < kCrcCount; ++m) {
             if (o.chosen[m]) status_[m] = qalsGenCRCOptPoly_8u(int64_t(kCrcs[m].poly), &records_[m]);
         }
-        generic_ = o.generic.init;
+        // Until a byte comes, the CRCs are those of the empty message: the
+        // initial values as CRCs of their widths count them (the members
+        // start at zero).  An empty input prints them as they are; the
+        // library's functions, which take one byte at least, are not called.
+        generic_ = o.generic.on ? low_bits(o.generic.init, o.generic.degree) : 0;
     }
 
     void add(const uint8_t* p, size_t len) {
@@ -155,10 +159,6 @@ bool crc_line(const Options& o, const Input& in, std::string& line) {
     Running crcs(o);
     const int64_t got = read_input(in, UINT64_MAX, progress, [&](const uint8_t* p, size_t n) { crcs.add(p, n); });
     if (got < 0) return false;
-    if (got == 0) {
-        complain("%s: empty input (a CRC needs at least one byte)", display_name(in).c_str());
-        return false;
-    }
     return crcs.fields(in, line);
 }
 

@@ -2,7 +2,7 @@
 #include "options.hpp"
 
 #include <algorithm>
-#include <cinttypes>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "catalogue.hpp"
 #include "output.hpp"
+#include "qaleh4_bits.h"
 
 namespace qalcrc {
 namespace {
@@ -17,34 +18,63 @@ namespace {
 using qal::catalogue::kCrcCount;
 using qal::catalogue::kCrcs;
 
-[[noreturn]] void usage_error(const char* fmt, const char* arg) {
+[[noreturn]] __attribute__((format(printf, 1, 2))) void usage_error(const char* fmt, ...) {
     std::fprintf(stderr, "%s: ", g_prog);
-    std::fprintf(stderr, fmt, arg);
+    va_list ap;
+    va_start(ap, fmt);
+    std::vfprintf(stderr, fmt, ap);
+    va_end(ap);
     std::fprintf(stderr, "\nTry '%s --help'.\n", g_prog);
     std::exit(2);
 }
 
-// A number in hex (0x...) or decimal, at most `max`.
-uint64_t parse_number(const char* option, const std::string& text, uint64_t max) {
+// The values a numeric option takes, and how a message states them.
+struct Range {
+    uint64_t min, max;
+    const char* text;
+};
+// A polynomial with its leading term.  Of the generic CRC's, the degrees
+// within the range are the library's to judge, with a status that names the
+// ones it takes; a generator's range is exactly its degrees 1 to 32.
+constexpr Range kPoly{0, 0x1FFFFFFFF,
+                      "a polynomial of degree 8, 16, 24 or 32 with its leading term, up to 0x1FFFFFFFF"};
+constexpr Range kBitPoly{2, 0x1FFFFFFFF,
+                         "a polynomial of degree 1 to 32 with its leading term, 0x2 to 0x1FFFFFFFF"};
+constexpr Range kInit{0, UINT32_MAX, "0 to 0xFFFFFFFF"};
+// The bit-stream functions take a bit count below 2^31: the first 2^28
+// bytes of an input at the most.
+constexpr Range kBitCount{1, INT32_MAX, "1 to 2147483647 (2^31 - 1)"};
+// The bit-stream functions would take any offset modulo 8; a person who
+// writes 9 more likely means something else than 1.
+constexpr Range kBitOfByte{0, 7, "0 to 7, a bit within a byte"};
+// A bit position or count of the bit-exact CRCs: below 2^60 (2^57 bytes,
+// more than any file), so that a block, its parity bits and the byte count
+// they span stay far from overflowing.
+constexpr Range kBitPosition{0, (uint64_t(1) << 60) - 1, "0 to 1152921504606846975 (2^60 - 1)"};
+
+// A number in hex (0x...) or decimal within `range`; anything else ends the
+// program with a message that names the option and what it takes.
+uint64_t parse_number(const char* option, const std::string& text, const Range& range) {
     const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const std::string digits = hex ? text.substr(2) : text;
+    // A minus sign in front of digits makes a number, if one out of range.
+    const bool negative = !hex && text.size() > 1 && text[0] == '-';
+    const std::string digits = hex ? text.substr(2) : negative ? text.substr(1) : text;
+    const uint64_t base = hex ? 16 : 10;
     uint64_t v = 0;
-    bool ok = !digits.empty();
+    bool number = !digits.empty(), fits = true;
     for (char c : digits) {
         const int d = hex ? hex_value(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
-        const uint64_t base = hex ? 16 : 10;
-        if (d < 0 || v > (max - uint64_t(d)) / base) {
-            ok = false;
+        if (d < 0) {
+            number = false;
             break;
         }
+        if (v > (UINT64_MAX - uint64_t(d)) / base) fits = false;
         v = v * base + uint64_t(d);
     }
-    if (!ok) {
-        std::fprintf(stderr, "%s: %s '%s': not a number up to 0x%" PRIX64 "\n", g_prog, option, text.c_str(),
-                     max);
-        std::fprintf(stderr, "Try '%s --help'.\n", g_prog);
-        std::exit(2);
-    }
+    fits = fits && !(negative && v != 0) && v >= range.min && v <= range.max;
+    if (!number) usage_error("%s '%s': not a number (decimal, or hexadecimal after 0x); must be %s", option,
+                             text.c_str(), range.text);
+    if (!fits) usage_error("%s '%s': must be %s", option, text.c_str(), range.text);
     return v;
 }
 
@@ -60,14 +90,10 @@ void all_members(Options& o) {
     for (size_t i = 0; i < kCrcCount; ++i) o.chosen[i] = qal::catalogue::member(kCrcs[i]);
     o.any_member = true;
 }
-int32_t bit_count(const char* name, const char* value) { return int32_t(parse_number(name, value, INT32_MAX)); }
-
-// A bit position or count of the bit-exact CRCs: below 2^60, so that a
-// block, its parity bits and the byte count they span stay far from
-// overflowing.
-int64_t bit_position(const char* name, const char* value) {
-    return int64_t(parse_number(name, value, (uint64_t(1) << 60) - 1));
+int32_t bit_number(const char* name, const char* value, const Range& range) {
+    return int32_t(parse_number(name, value, range));
 }
+int64_t bit_position(const char* name, const char* value) { return int64_t(parse_number(name, value, kBitPosition)); }
 
 void mode(Options& o, Options::Mode m) { o.mode = m; }
 
@@ -83,17 +109,16 @@ const Option kOptions[] = {
     {"--poly", true,
      [](Options& o, const char* n, const char* v) {
          o.generic.on = true;
-         o.generic.poly = parse_number(n, v, UINT64_MAX);
+         o.generic.poly = parse_number(n, v, kPoly);
      }},
     {"--init", true,
      [](Options& o, const char* n, const char* v) {
-         o.generic.init_given = true;
-         o.generic.init = uint32_t(parse_number(n, v, UINT32_MAX));
+         o.generic.init = uint32_t(parse_number(n, v, kInit));
      }},
     {"--bit-poly", true,
      [](Options& o, const char* n, const char* v) {
          o.bit_exact.poly_on = true;
-         o.bit_exact.poly = parse_number(n, v, UINT64_MAX);
+         o.bit_exact.poly = parse_number(n, v, kBitPoly);
      }},
     {"--bit-offset", true, [](Options& o, const char* n, const char* v) { o.bit_exact.offset = bit_position(n, v); }},
     {"--bit-len", true, [](Options& o, const char* n, const char* v) { o.bit_exact.len = bit_position(n, v); }},
@@ -103,24 +128,13 @@ const Option kOptions[] = {
     {"--no-record", false, [](Options& o, const char*, const char*) { o.generic.use_record = false; }},
     {"--bits", true,
      [](Options& o, const char* n, const char* v) {
-         // The bit-stream functions take a bit count below 2^31: the first
-         // 2^28 bytes of an input at the most.
-         const uint64_t len = parse_number(n, v, UINT64_MAX);
-         if (len > uint64_t(INT32_MAX)) usage_error("%s: at most 2147483647 bits (2^31 - 1) in one bit string", n);
-         if (len < 1) usage_error("%s needs at least one bit", n);
-         o.bits.bit_len = int32_t(len);
+         o.bits.bit_len = bit_number(n, v, kBitCount);
          o.bits.on = true;
      }},
     {"--src-offset", true,
-     [](Options& o, const char* n, const char* v) {
-         o.bits.src_offset = bit_count(n, v);
-         o.bits.offset_given = true;
-     }},
+     [](Options& o, const char* n, const char* v) { o.bits.src_offset = bit_number(n, v, kBitOfByte); }},
     {"--dst-offset", true,
-     [](Options& o, const char* n, const char* v) {
-         o.bits.dst_offset = bit_count(n, v);
-         o.bits.offset_given = true;
-     }},
+     [](Options& o, const char* n, const char* v) { o.bits.dst_offset = bit_number(n, v, kBitOfByte); }},
 };
 
 const Option* find_option(const std::string& arg) {
@@ -147,25 +161,33 @@ void prepare(Options& o) {
     const Generic& g = o.generic;
     const BitExact& x = o.bit_exact;
     if (x.on()) {
-        if (o.any_member || g.on || o.bits.on) usage_error("%s do not go with members, --poly or --bits", "--gcrc*/--bit-poly");
-        if (x.verify && x.attach) usage_error("%s: --verify or --attach, not both", "--verify");
+        if (o.any_member || g.on || o.bits.on) {
+            usage_error("--gcrc*/--bit-poly do not go with members, --poly or --bits");
+        }
+        if (x.verify && x.attach) usage_error("--verify or --attach, not both");
         if (x.verify && std::count(x.chosen.begin(), x.chosen.end(), true) + x.poly_on != 1) {
-            usage_error("%s checks one generator's parity bits: give one --gcrc* or --bit-poly", "--verify");
+            usage_error("--verify checks one generator's parity bits: give one --gcrc* or --bit-poly");
         }
     } else {
-        if (x.offset != 0 || x.len >= 0 || x.verify || x.attach) {
-            usage_error("%s need --gcrc* or --bit-poly", "--bit-offset, --bit-len, --verify and --attach");
+        for (const char* name : {"--bit-offset", "--bit-len", "--verify", "--attach"}) {
+            if (o.given(name)) usage_error("%s needs --gcrc* or --bit-poly", name);
         }
-        if (!g.on && g.init_given) usage_error("%s needs --poly, --bit-poly or --gcrc*", "--init");
+        if (!g.on && o.given("--init")) usage_error("--init needs --poly, --bit-poly or --gcrc*");
     }
-    if (!g.on && !g.use_record) usage_error("%s needs --poly", "--no-record");
-    if (o.bits.on && g.on) usage_error("%s applies to the members, not to --poly", "--bits");
-    if (!o.bits.on && o.bits.offset_given) usage_error("%s needs --bits", "--src-offset/--dst-offset");
+    if (!g.on && o.given("--no-record")) usage_error("--no-record needs --poly");
+    if (o.bits.on && g.on) usage_error("--bits applies to the members, not to --poly");
+    for (const char* name : {"--src-offset", "--dst-offset"}) {
+        if (!o.bits.on && o.given(name)) usage_error("%s needs --bits", name);
+    }
     if (!o.any_member && !g.on && !x.on()) all_members(o);
     if (o.inputs.empty()) o.inputs.push_back({Input::File, "-"});
 }
 
 }  // namespace
+
+bool Options::given(const std::string& name) const {
+    return std::find(given_options.begin(), given_options.end(), name) != given_options.end();
+}
 
 bool BitExact::on() const { return poly_on || std::find(chosen.begin(), chosen.end(), true) != chosen.end(); }
 
@@ -176,7 +198,8 @@ void prepare_generic(Generic& g) {
         complain("--poly %s: %s", hex_poly(g.poly).c_str(), status_text(s));
         std::exit(2);
     }
-    g.digits = degree_of(g.poly) / 4;
+    g.degree = unsigned(qalPolyDegree(g.poly));
+    g.digits = digits_of(g.degree);
 }
 
 Options parse_options(int argc, char** argv) {
@@ -187,6 +210,7 @@ Options parse_options(int argc, char** argv) {
         const std::string arg = argv[i];
         if (const Option* s = find_option(arg)) {
             if (s->takes_value && i + 1 >= argc) usage_error("%s needs a value", s->name);
+            o.given_options.push_back(s->name);
             s->handle(o, s->name, s->takes_value ? argv[++i] : nullptr);
             // A mode is the whole command line: anything beside it would be
             // ignored.

@@ -5,6 +5,7 @@
 #define QALCRC_OPTIONS_HPP
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "inputs.hpp"
@@ -18,9 +19,9 @@ struct Generic {
     bool on = false;          // --poly given
     uint64_t poly = 0;
     uint32_t init = 0;
-    bool init_given = false;
     bool use_record = true;   // off with --no-record: the bitwise kernel
     CRCOptPoly record{};
+    unsigned degree = 0;      // of poly, once the record is built
     int digits = 0;           // hex digits of the CRC
 };
 
@@ -30,7 +31,6 @@ struct BitString {
     int32_t bit_len = 0;
     int32_t src_offset = 0;
     int32_t dst_offset = 0;
-    bool offset_given = false;
 };
 
 // Bit-exact CRCs over MSB-first bit strings: --gcrc*, --bit-poly,
@@ -56,6 +56,10 @@ struct Options {
     BitString bits;
     BitExact bit_exact;
     bool quiet = false;  // no progress line
+    // The options of the command line as given, so that an option that
+    // needs another is refused whatever its value.
+    std::vector<std::string> given_options;
+    bool given(const std::string& name) const;
 };
 
 // Parses the command line; a usage error ends the program with status 2.

@@ -38,6 +38,21 @@ std::string amount(double bytes) {
     return text;
 }
 
+// A time left, to the second below a minute: "7 s", "3 min 05 s",
+// "2 h 10 min".
+std::string duration(double seconds) {
+    const uint64_t s = uint64_t(seconds + 0.999);
+    char text[48];
+    if (s < 60) {
+        std::snprintf(text, sizeof text, "%u s", unsigned(s));
+    } else if (s < 3600) {
+        std::snprintf(text, sizeof text, "%u min %02u s", unsigned(s / 60), unsigned(s % 60));
+    } else {
+        std::snprintf(text, sizeof text, "%" PRIu64 " h %02u min", s / 3600, unsigned(s % 3600 / 60));
+    }
+    return text;
+}
+
 }  // namespace
 
 void say(const char* fmt, ...) {
@@ -79,15 +94,32 @@ bool stderr_is_terminal() {
 Progress::Progress(const std::string& name, bool wanted)
     : name_(name), on_(wanted && stderr_is_terminal()), start_(Clock::now()), next_(start_ + std::chrono::seconds(1)) {}
 
+void Progress::expect(uint64_t total) {
+    total_ = total;
+    total_known_ = true;
+}
+
 void Progress::update(uint64_t bytes) {
     if (!on_) return;
     const Clock::time_point now = Clock::now();
     if (now < next_) return;
     next_ = now + std::chrono::milliseconds(250);
     const double seconds = std::chrono::duration<double>(now - start_).count();
-    char line[256];
-    const int n = std::snprintf(line, sizeof line, "%s: %s: %s, %s/s", g_prog, name_.c_str(),
-                                amount(double(bytes)).c_str(), amount(double(bytes) / seconds).c_str());
+    const double rate = double(bytes) / seconds;
+    std::string text = amount(double(bytes));
+    // A file that grew beyond the size it had at the start shows what is
+    // read and the rate, as an input of unknown size does.
+    const bool sized = total_known_ && total_ > 0 && bytes <= total_;
+    if (sized) {
+        char share[64];
+        std::snprintf(share, sizeof share, " of %s (%u%%)", amount(double(total_)).c_str(),
+                      unsigned(double(bytes) * 100 / double(total_)));
+        text += share;
+    }
+    text += ", " + amount(rate) + "/s";
+    if (sized && rate > 0) text += ", " + duration(double(total_ - bytes) / rate) + " left";
+    char line[512];
+    const int n = std::snprintf(line, sizeof line, "%s: %s: %s", g_prog, name_.c_str(), text.c_str());
     // Blanks over what is left of a longer line before.
     const size_t len = size_t(n < 0 ? 0 : n) < sizeof line ? size_t(n) : sizeof line - 1;
     std::fprintf(stderr, "\r%s%*s", line, int(shown_ > len ? shown_ - len : 0), "");

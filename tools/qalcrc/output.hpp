@@ -30,7 +30,8 @@ int finish_output(int rc);
 void complain(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // The progress line of one input on standard error: from about a second
-// into the input, the bytes read and the rate, rewritten in place a few
+// into the input, the bytes read and the rate (and, when the size is known,
+// of how many, the share done and the time left), rewritten in place a few
 // times a second and wiped when the input is done.  Only when standard error
 // is a terminal and --quiet was not given.
 class Progress {
@@ -39,12 +40,17 @@ public:
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
     ~Progress();
+    // The bytes the input will hand over, when they are known beforehand (a
+    // regular file).
+    void expect(uint64_t total);
     void update(uint64_t bytes);
 
 private:
     using Clock = std::chrono::steady_clock;
     std::string name_;
     bool on_;
+    uint64_t total_ = 0;
+    bool total_known_ = false;
     Clock::time_point start_, next_;
     size_t shown_ = 0;  // length of the line on the terminal, 0 for none
 };
@@ -62,8 +68,9 @@ std::string hex_poly(uint64_t poly);
 // Hex digits of a CRC of the given width.
 inline int digits_of(unsigned width) { return int(width + 3) / 4; }
 
-// The degree of a non-zero polynomial: the index of its highest set bit.
-inline int degree_of(uint64_t poly) { return 63 - __builtin_clzll(poly); }
+// The low `bits` bits of value (bits 1 to 32): an initial value as a CRC of
+// that width counts it, and so the CRC of a message of no bits.
+inline uint32_t low_bits(uint32_t value, unsigned bits) { return uint32_t(value & ((uint64_t(1) << bits) - 1)); }
 
 }  // namespace qalcrc
 
