@@ -231,7 +231,10 @@ uint32_t byte_crc(const uint8_t* p, size_t n, uint64_t poly, const CRCOptPoly* r
 // member's function.
 template <size_t Row>
 uint32_t member_crc(py::handle data) {
-    static_assert(catalogue::member(catalogue::kCrcs[Row]));
+    // A row with an option is a member, with its function (members_complete
+    // of the catalogue, which the library's tests check: whether a function's
+    // address is null is no constant expression in a sanitizer build).
+    static_assert(Row < catalogue::kCrcCount, "no member of this option name");
     constexpr const catalogue::Crc& row = catalogue::kCrcs[Row];
     const Buffer buf(data, "data", false);
     const MaybeRelease unlocked(buf.size());
