@@ -671,16 +671,18 @@ init mod 2**L.
 Computes bit_crc(buf, poly, bit_offset, bit_len, init) and writes its L
 parity bits p0..p(L-1) into the writable buffer `buf` at bit positions
 bit_offset + bit_len onward (MSB-first numbering).  No other bit of `buf`
-changes.  The block and its parity must fit in `buf`; `bit_len` None
-means up to the last L bits of `buf`.)doc");
+changes.  The block and its parity must fit in `buf`; `bit_len` None runs
+the block from bit_offset up to the last L bits of `buf`, so attach(buf, g)
+fills the last L bits with the CRC of all before them.)doc");
     m.def("check", &check, py::arg("data"), py::arg("poly"), py::arg("bit_offset") = 0,
           py::arg("bit_len") = py::none(), py::arg("init") = 0,
           R"doc(check(data, poly, bit_offset=0, bit_len=None, init=0) -> bool
 
 True when the L bits of `data` after the block (at bit_offset + bit_len) are
 the block's CRC, as attach writes them; False when they are not.  `bit_len`
-counts the block's bits only, not the parity bits; None means all but the
-last L bits of `data`, a block received with its CRC at the end:
+counts the block's bits only, not the parity bits; None runs the block from
+bit_offset up to the last L bits of `data`, a block received with its CRC
+at the end:
 
     check(block_with_crc, GCRC24A))doc");
     m.def("combine", &combine, py::arg("poly"), py::arg("crc_a"), py::arg("crc_b"), py::arg("bit_len_b"),
