@@ -60,7 +60,9 @@ class CMakeBuild(build_ext):
         built = build / self.get_ext_filename(ext.name)
         dest.parent.mkdir(parents=True, exist_ok=True)
         shutil.copy(built, dest)
-        shutil.copy(HERE / "qaleh4.pyi", dest.parent / "qaleh4.pyi")
+        # In place (pip install -e), the stubs are already beside the module.
+        if dest.parent != HERE:
+            shutil.copy(HERE / "qaleh4.pyi", dest.parent / "qaleh4.pyi")
 
 
 setup(
