@@ -4,25 +4,17 @@
 #   libqaleh4-dev  development  header, development links, static libraries,
 #                               CMake package, pkg-config file
 #   qalcrc         qalcrc       the command-line tool and its manual page
+# (The fourth, python3-qaleh4, is the Python module's project's:
+# packaging/python3-qaleh4.cmake.)
 # scripts/package builds a shared and a static tree, both configured for the
 # prefix /usr, and runs CPack on the shared one with the static one's
 # development component added (QALEH4_PACKAGE_STATIC_BUILD).
 set(QALEH4_PACKAGE_STATIC_BUILD "" CACHE PATH
     "A static build whose libraries and CMake targets go into libqaleh4-dev as well")
 
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(${PROJECT_SOURCE_DIR}/packaging/deb-common.cmake)
 set(CPACK_PACKAGE_NAME qaleh4)
-set(CPACK_PACKAGE_VENDOR "the qaleh4 authors")
-set(CPACK_PACKAGE_CONTACT "the qaleh4 authors <qaleh4@example.org>")
-set(CPACK_PACKAGE_VERSION ${QALEH4_VERSION})
-# No CPACK_PACKAGE_DESCRIPTION_SUMMARY: CPack would put it above each
-# component's description, whose first line is already the package's synopsis.
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
-set(CPACK_STRIP_FILES ON)
 
-set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL runtime development)
 if(QALEH4_BUILD_TOOLS)
   list(APPEND CPACK_COMPONENTS_ALL qalcrc)
@@ -37,10 +29,6 @@ if(QALEH4_PACKAGE_STATIC_BUILD)
   set(CPACK_COMPONENTS_STATIC development)
 endif()
 
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The tool's dependency on the libraries in libqaleh4-1 is named below;
 # dpkg-shlibdeps finds the libraries in the staging tree for the rest.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
@@ -54,7 +42,6 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/libqaleh4-1/triggers)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "fast CRCs for the AVX2 generation of x86-64 - shared libraries
 qaleh4 computes CRC16, the 3GPP CRC24a, CRC24b and CRC24c over bytes and
 over bit strings, and generic CRCs of degree 8, 16, 24 and 32, with
@@ -81,13 +68,7 @@ qalcrc prints the CRC16, CRC24a, CRC24b or CRC24c of files, strings or
 standard input, and generic CRCs of degree 8 to 32 of any polynomial,
 computed by the qaleh4 library.")
 
-# What Debian asks of every package beyond the installed files: a copyright
-# file and a compressed changelog in /usr/share/doc/PACKAGE, manual pages
-# compressed.  Done on the staging tree, after the install and before the
-# archives are made.
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/debian-docs.cmake)
-set(CPACK_QAL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+# libqaleh4-1's lintian override names the library's place.
 set(CPACK_QAL_LIBDIR usr/${CMAKE_INSTALL_LIBDIR})
-string(TIMESTAMP CPACK_QAL_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 
 include(CPack)

@@ -60,19 +60,35 @@ std::string hex(uint64_t v) {
 
 std::string type_name(py::handle h) { return Py_TYPE(h.ptr())->tp_name; }
 
-// A Python int in [lo, hi], or TypeError / ValueError naming the argument.
+// What an out-of-range value is shown as: the number itself while it is
+// short enough to read, otherwise its sign and size (printing an int of over
+// 4300 digits is refused by Python itself, and thousands of digits would
+// hide the message anyway).
+std::string shown(PyObject* v) {
+    const py::handle h(v);
+    const auto bits = h.attr("bit_length")().cast<unsigned long long>();
+    if (bits <= 128) return py::str(h).cast<std::string>();
+    const bool negative = PyObject_RichCompareBool(v, py::int_(0).ptr(), Py_LT) == 1;
+    return std::string(negative ? "a negative" : "an") + " int of " + std::to_string(bits) + " bits";
+}
+
+// A Python int, or anything that stands for one (operator.index: numpy's
+// integer scalars such as the np.uint32 that bit_crc_unpacked returns), in
+// [lo, hi]; otherwise TypeError / ValueError naming the argument.
 int64_t int_arg(py::handle h, const char* name, int64_t lo, int64_t hi) {
-    if (!PyLong_Check(h.ptr())) {
+    if (!PyLong_Check(h.ptr()) && !PyIndex_Check(h.ptr())) {
         throw py::type_error(std::string(name) + " must be an int, not " + type_name(h));
     }
+    const py::object v = py::reinterpret_steal<py::object>(PyNumber_Index(h.ptr()));
+    if (!v) throw py::error_already_set();
     int overflow = 0;
-    const long long v = PyLong_AsLongLongAndOverflow(h.ptr(), &overflow);
-    if (v == -1 && PyErr_Occurred()) throw py::error_already_set();
-    if (overflow != 0 || v < lo || v > hi) {
+    const long long x = PyLong_AsLongLongAndOverflow(v.ptr(), &overflow);
+    if (x == -1 && PyErr_Occurred()) throw py::error_already_set();
+    if (overflow != 0 || x < lo || x > hi) {
         throw py::value_error(std::string(name) + " must be in " + std::to_string(lo) + ".." + std::to_string(hi) +
-                              ", got " + py::str(h).cast<std::string>());
+                              ", got " + shown(v.ptr()));
     }
-    return v;
+    return x;
 }
 
 uint32_t init_arg(py::handle h) { return uint32_t(int_arg(h, "init", 0, UINT32_MAX)); }
@@ -131,9 +147,6 @@ private:
 
 // ---- Records, one per polynomial -----------------------------------------
 
-// The degree of a polynomial other than 0: the index of its top bit.
-unsigned degree(uint64_t poly) { return 63u - unsigned(__builtin_clzll(poly)); }
-
 // The records made so far, kept for the life of the process so that a
 // polynomial's record is built once.  Lookups take a mutex, so the cache does
 // not lean on the GIL; a record never moves once made (the map holds
@@ -156,7 +169,7 @@ public:
         // wins, and both are the same.
         auto made = std::make_unique<Record>();
         const CrcStatus s = Make(poly, made.get());
-        if (s < 0) raise_status(s, "poly " + hex(poly) + " (degree " + std::to_string(degree(poly)) + ")");
+        if (s < 0) raise_status(s, "poly " + hex(poly) + " (degree " + std::to_string(qalPolyDegree(poly)) + ")");
         std::lock_guard<std::mutex> lock(mutex_);
         const auto it = records_.find(poly);
         if (it != records_.end()) return it->second.get();
@@ -189,16 +202,17 @@ RecordCache<QalBitCrc, make_bit_crc>& bit_records() {
 
 // ---- Byte CRCs -----------------------------------------------------------
 
-bool generic_degree(unsigned d) { return d == 8 || d == 16 || d == 24 || d == 32; }
+bool generic_degree(int d) { return d == 8 || d == 16 || d == 24 || d == 32; }
 
 // The CRC of n bytes for poly from init, in chunks the library's int32_t
 // lengths take: each chunk resumes from the CRC of the one before (no
 // reflection, no final xor).  `first`, a standard member's function (given
 // only with init 0, the members' start), serves the first chunk; the generic
-// CRC, which resumes from any init, serves the rest.  Empty data give init.
+// CRC, which resumes from any init, serves the rest.  Empty data give init
+// reduced to the degree, the rule of every function of the module.
 uint32_t byte_crc(const uint8_t* p, size_t n, uint64_t poly, const CRCOptPoly* rec, uint32_t init,
                   catalogue::ByteFn first) {
-    uint32_t crc = init & uint32_t((uint64_t(1) << degree(poly)) - 1);
+    uint32_t crc = init & uint32_t((uint64_t(1) << qalPolyDegree(poly)) - 1);
     CrcStatus s = crcOk;
     if (first != nullptr && n > 0) {
         const int32_t len = int32_t(std::min(n, kChunkBytes));
@@ -217,7 +231,10 @@ uint32_t byte_crc(const uint8_t* p, size_t n, uint64_t poly, const CRCOptPoly* r
 // member's function.
 template <size_t Row>
 uint32_t member_crc(py::handle data) {
-    static_assert(catalogue::member(catalogue::kCrcs[Row]));
+    // A row with an option is a member, with its function (members_complete
+    // of the catalogue, which the library's tests check: whether a function's
+    // address is null is no constant expression in a sanitizer build).
+    static_assert(Row < catalogue::kCrcCount, "no member of this option name");
     constexpr const catalogue::Crc& row = catalogue::kCrcs[Row];
     const Buffer buf(data, "data", false);
     const MaybeRelease unlocked(buf.size());
@@ -240,8 +257,8 @@ uint32_t generic_crc(py::handle data, py::handle poly_obj, py::handle init_obj) 
     const Buffer buf(data, "data", false);
     const uint64_t poly = poly_arg(poly_obj);
     const uint32_t init = init_arg(init_obj);
-    if (!generic_degree(degree(poly))) {
-        raise_status(crcErrPolyDegree, "poly " + hex(poly) + " (degree " + std::to_string(degree(poly)) +
+    if (!generic_degree(qalPolyDegree(poly))) {
+        raise_status(crcErrPolyDegree, "poly " + hex(poly) + " (degree " + std::to_string(qalPolyDegree(poly)) +
                                            "; crc takes 8, 16, 24 or 32, bit_crc any of 1..32)");
     }
     // Built-in polynomials get a record too; the library does not read it.
@@ -254,31 +271,41 @@ uint32_t generic_crc(py::handle data, py::handle poly_obj, py::handle init_obj) 
 // ---- Bit-exact CRCs ------------------------------------------------------
 
 // A block of bits at bit_offset with `extra` bits (the parity field) after
-// it, inside a buffer of `bytes` bytes.  bit_len None: to the end of the data.
+// it, inside a buffer of `bytes` bytes.  bit_len None: to the end of the data
+// (with `extra`: up to the parity field at the end).
 struct Span {
     int64_t offset;
     int64_t len;
 };
 
-Span bit_span(py::handle offset_obj, py::handle len_obj, size_t bytes, int64_t extra) {
-    const int64_t total = int64_t(bytes) * 8;
+Span bit_span(py::handle offset_obj, py::handle len_obj, size_t bytes, unsigned extra) {
+    // The sums are taken in 128 bits: the data's bits (below 2^66), an
+    // offset and a length (each below 2^63) and the parity bits cannot
+    // overflow there, so every comparison is exact and the messages quote
+    // only what was passed.
+    using Wide = unsigned __int128;
+    const Wide total = Wide(bytes) * 8;
+    const std::string of_data = " the data's " + std::to_string(uint64_t(total)) + " bits";
+    const std::string parity = std::to_string(extra) + " parity bits";
     const int64_t offset = int_arg(offset_obj, "bit_offset", 0, INT64_MAX);
-    int64_t len;
     if (len_obj.is_none()) {
-        len = total - offset - extra;
-        if (len < 0) {
-            throw py::value_error("bit_offset " + std::to_string(offset) + " leaves no room in the data's " +
-                                  std::to_string(total) + " bits");
+        if (Wide(offset) + extra > total) {
+            if (extra == 0 || Wide(offset) > total) {
+                throw py::value_error("bit_offset " + std::to_string(offset) + " is beyond" + of_data);
+            }
+            throw py::value_error("bit_offset " + std::to_string(offset) + " leaves no room for the " + parity +
+                                  " in" + of_data);
         }
-    } else {
-        len = int_arg(len_obj, "bit_len", 0, INT64_MAX);
+        return {offset, int64_t(total - Wide(offset) - extra)};
     }
-    if (offset > total || len > total - offset || extra > total - offset - len) {
-        std::string what = "bit_offset + bit_len";
-        if (extra != 0) what += " + " + std::to_string(extra) + " parity bits";
-        throw py::value_error(what + " = " + std::to_string(offset) + " + " + std::to_string(len) +
-                              (extra != 0 ? " + " + std::to_string(extra) : std::string()) + " is beyond the data's " +
-                              std::to_string(total) + " bits");
+    const int64_t len = int_arg(len_obj, "bit_len", 0, INT64_MAX);
+    const std::string sum = std::to_string(offset) + " + " + std::to_string(len);
+    if (Wide(offset) + Wide(len) > total) {
+        throw py::value_error("bit_offset + bit_len = " + sum + " is beyond" + of_data);
+    }
+    if (Wide(offset) + Wide(len) + extra > total) {
+        throw py::value_error("the block fits, but its " + parity + " after bit_offset + bit_len = " + sum +
+                              " are beyond" + of_data);
     }
     return {offset, len};
 }
@@ -292,7 +319,7 @@ CrcStatus bit_call(const char* what, py::handle data, bool writable, bool parity
     const Buffer buf(data, writable ? "buf" : "data", writable);
     QalBitCrc spare;
     const QalBitCrc* c = bit_records().get(poly_arg(poly_obj), spare);
-    const Span sp = bit_span(offset_obj, len_obj, buf.size(), parity ? c->degree : 0);
+    const Span sp = bit_span(offset_obj, len_obj, buf.size(), parity ? c->degree : 0u);
     const uint32_t init = init_arg(init_obj);
     CrcStatus s;
     {
@@ -473,8 +500,11 @@ PackFn packer(const char* format, Py_ssize_t itemsize) {
     }
 }
 
-// "bits[i, j] = v": the first element of the array that is neither 0 nor 1,
-// found by packing the elements one by one again (only on the error path).
+// The first element of the array that is neither 0 nor 1, found by packing
+// the elements one by one again (only on the error path): "bits[i, j] = v".
+// A bool array holds only True and False to numpy, which reads every byte
+// other than 0 as True; one made as a view of other bytes may hold any byte,
+// so its element is told by its byte, not by the True numpy shows.
 std::string first_bad(py::handle bits, const Py_buffer& v, PackFn pack) {
     const auto* base = static_cast<const uint8_t*>(v.buf);
     const int64_t count = v.len / v.itemsize;
@@ -490,6 +520,9 @@ std::string first_bad(py::handle bits, const Py_buffer& v, PackFn pack) {
         }
         for (int d = 0; d < v.ndim; ++d) text += (d ? ", " : "") + py::str(index[size_t(d)]).cast<std::string>();
         text = "bits[" + text + "]";
+        if (v.format != nullptr && std::strchr(v.format, '?') != nullptr) {
+            return "the bool " + text + " is stored as the byte " + std::to_string(base[e]) + ", which";
+        }
         try {
             text += " = " + py::repr(bits[index]).cast<std::string>();
         } catch (const py::error_already_set&) {
@@ -627,28 +660,31 @@ its most significant bit:
     CRC = (I * D**bit_len + a(D) * D**L) mod g(D),   I = init mod 2**L
 
 so a CRC resumes with init = the CRC of what came before, and TS 38.212's
-L ones before a DCI are init = 2**L - 1.
+L ones before a DCI are init = 2**L - 1.  A block of no bits gives
+init mod 2**L.
 
     bit_crc(b"123456", GCRC24C, 0, 44) == 0x4988C4)doc");
-    m.def("attach", &attach, py::arg("buf"), py::arg("poly"), py::arg("bit_offset"), py::arg("bit_len"),
-          py::arg("init") = 0,
-          R"doc(attach(buf, poly, bit_offset, bit_len, init=0) -> None
+    m.def("attach", &attach, py::arg("buf"), py::arg("poly"), py::arg("bit_offset") = 0,
+          py::arg("bit_len") = py::none(), py::arg("init") = 0,
+          R"doc(attach(buf, poly, bit_offset=0, bit_len=None, init=0) -> None
 
 Computes bit_crc(buf, poly, bit_offset, bit_len, init) and writes its L
 parity bits p0..p(L-1) into the writable buffer `buf` at bit positions
 bit_offset + bit_len onward (MSB-first numbering).  No other bit of `buf`
-changes.  The block and its parity must fit in `buf`; `bit_len` None
-means up to the last L bits of `buf`.)doc");
-    m.def("check", &check, py::arg("data"), py::arg("poly"), py::arg("bit_offset"), py::arg("bit_len"),
-          py::arg("init") = 0,
-          R"doc(check(data, poly, bit_offset, bit_len, init=0) -> bool
+changes.  The block and its parity must fit in `buf`; `bit_len` None runs
+the block from bit_offset up to the last L bits of `buf`, so attach(buf, g)
+fills the last L bits with the CRC of all before them.)doc");
+    m.def("check", &check, py::arg("data"), py::arg("poly"), py::arg("bit_offset") = 0,
+          py::arg("bit_len") = py::none(), py::arg("init") = 0,
+          R"doc(check(data, poly, bit_offset=0, bit_len=None, init=0) -> bool
 
 True when the L bits of `data` after the block (at bit_offset + bit_len) are
 the block's CRC, as attach writes them; False when they are not.  `bit_len`
-counts the block's bits only, not the parity bits; None means all but the
-last L bits of `data`, a block received with its CRC at the end:
+counts the block's bits only, not the parity bits; None runs the block from
+bit_offset up to the last L bits of `data`, a block received with its CRC
+at the end:
 
-    check(block_with_crc, GCRC24A, 0, None))doc");
+    check(block_with_crc, GCRC24A))doc");
     m.def("combine", &combine, py::arg("poly"), py::arg("crc_a"), py::arg("crc_b"), py::arg("bit_len_b"),
           R"doc(combine(poly, crc_a, crc_b, bit_len_b) -> int
 
@@ -680,6 +716,12 @@ version (the text, e.g. "2022.1.0 (r0xc8d62893)") and build_date.)doc");
                             .release();
     version_info_type.attr("__doc__") = "The library's version record, as qaleh4.version() returns it.";
     m.attr("VersionInfo") = version_info_type;
+    // The release as packaging tools spell it, "2022.1.0".
+    {
+        const VersionRecord* r = qaleGetLibVersion();
+        m.attr("__version__") =
+            std::to_string(r->major) + "." + std::to_string(r->minor) + "." + std::to_string(r->patch);
+    }
 
     // The polynomials of the standard members, from the catalogue.
     m.attr("CRC16_POLY") = catalogue::kCrcs[kCrc16].poly;

@@ -4,6 +4,7 @@ model: MSB-first bit positions, any offset and length, any degree 1..32."""
 
 import random
 
+import numpy as np
 import pytest
 
 import bitmodel
@@ -89,3 +90,27 @@ def test_attach_and_check(poly):
         assert qaleh4.check(buf, poly, off, n) and qaleh4.check(bytes(buf), poly, off, None)
         parity = int("".join(map(str, bitmodel.bits_of(buf)[off + n:])), 2)
         assert parity == bitmodel.crc_span(buf, poly, off, n)
+
+
+def test_defaults_and_numpy_scalars():
+    """check(block, g) and attach(buf, g) cover the whole buffer; numpy's
+    integer scalars go wherever an int does, as bit_crc_unpacked's results
+    go into combine."""
+    rng = np.random.default_rng(19)
+    g = qaleh4.GCRC24A
+    buf = bytearray(rng.bytes(40))
+    qaleh4.attach(buf, g)
+    assert qaleh4.check(buf, g) and qaleh4.check(bytes(buf), g, 0, 8 * 40 - 24)
+    assert qaleh4.crc24a(buf) == 0
+    buf[3] ^= 1
+    assert not qaleh4.check(buf, g)
+
+    a, b = rng.integers(0, 2, size=(2, 333), dtype=np.uint8)
+    crc_a, crc_b = qaleh4.bit_crc_unpacked(np.stack([a, b]), g)
+    assert type(crc_a) is np.uint32
+    whole = qaleh4.bit_crc_unpacked(np.concatenate([a, b]), g)
+    assert qaleh4.combine(g, crc_a, crc_b, np.int64(b.size)) == whole
+    assert qaleh4.combine(np.int64(g), int(crc_a), np.uint64(crc_b), b.size) == whole
+    packed = np.packbits(np.concatenate([a, b])).tobytes()
+    assert qaleh4.bit_crc(packed, np.uint32(g), np.uint16(333), np.int32(333), crc_a) == whole
+    assert qaleh4.crc(packed, np.uint32(0x11021), np.uint16(0xFFFF)) == bitmodel.crc_bytes(packed, 0x11021, 0xFFFF)

@@ -3,7 +3,9 @@
 crash, and nothing written by a call that fails."""
 
 import ast
+import importlib.metadata
 import pathlib
+import re
 
 import numpy as np
 import pytest
@@ -48,12 +50,16 @@ BAD = [
     (lambda: qaleh4.bit_crc_unpacked(np.uint8(1), G), ValueError, "at least one dimension"),
     # lengths beyond the data, negative offsets and lengths
     (lambda: qaleh4.bit_crc(b"ab", G, 10, 7), ValueError, "beyond the data's 16 bits"),
-    (lambda: qaleh4.bit_crc(b"ab", G, 17), ValueError, "no room"),
+    (lambda: qaleh4.bit_crc(b"ab", G, 17), ValueError, "bit_offset 17 is beyond the data's 16 bits$"),
+    (lambda: qaleh4.check(b"ab", G, 3), ValueError, "bit_offset 3 leaves no room for the 24 parity bits in the data's 16"),
     (lambda: qaleh4.bit_crc(b"ab", G, -1, 3), ValueError, "bit_offset must be in 0.."),
     (lambda: qaleh4.bit_crc(b"ab", G, 0, -1), ValueError, "bit_len must be in 0.."),
     (lambda: qaleh4.bit_crc(b"ab", G, 1 << 70), ValueError, "bit_offset must be in 0.."),
-    (lambda: qaleh4.attach(bytearray(4), G, 0, 9), ValueError, "24 parity bits"),
-    (lambda: qaleh4.check(bytes(4), G, 1, 8), ValueError, "beyond the data's 32 bits"),
+    # the block fits, its parity bits do not
+    (lambda: qaleh4.attach(bytearray(4), G, 0, 9), ValueError,
+     r"^the block fits, but its 24 parity bits after bit_offset \+ bit_len = 0 \+ 9 are beyond the data's 32 bits$"),
+    (lambda: qaleh4.check(bytes(4), G, 1, 8), ValueError, "its 24 parity bits .* beyond the data's 32 bits"),
+    (lambda: qaleh4.check(bytes(4), G, 1, 32), ValueError, r"^bit_offset \+ bit_len = 1 \+ 32 is beyond"),
     (lambda: qaleh4.combine(G, 1, 2, -5), ValueError, "bit_len_b"),
     (lambda: qaleh4.combine(G, -1, 2, 5), ValueError, "crc_a"),
     (lambda: qaleh4.combine(G, 1, 1 << 32, 5), ValueError, "crc_b"),
@@ -69,6 +75,22 @@ BAD = [
     (lambda: qaleh4.bit_crc(b"x", 1 << 64), ValueError, "poly must be in 1.."),
     (lambda: qaleh4.crc(b"x", 0x107, -1), ValueError, "init must be in 0..4294967295"),
     (lambda: qaleh4.bit_crc(b"x", G, 0, 8, 1 << 32), ValueError, "init must be in 0..4294967295"),
+    # ints too large to print (Python refuses over 4300 digits): the name, the
+    # range and the size; numbers that fit are shown
+    (lambda: qaleh4.bit_crc(b"x", G, 10 ** 5000), ValueError,
+     r"^bit_offset must be in 0\.\.9223372036854775807, got an int of 16610 bits$"),
+    (lambda: qaleh4.check(b"x", G, 0, -(10 ** 5000)), ValueError, "bit_len must be in 0.*, got a negative int of 16610"),
+    (lambda: qaleh4.crc(b"x", 10 ** 5000), ValueError, r"poly must be in 1\.\.9223372036854775807, got an int"),
+    (lambda: qaleh4.combine(G, 0, 0, 1 << 128), ValueError, "got an int of 129 bits"),
+    (lambda: qaleh4.combine(G, 0, 0, (1 << 128) - 1), ValueError, "got 340282366920938463463374607431768211455$"),
+    # numpy scalars stand for ints only when they are integers
+    (lambda: qaleh4.combine(G, np.float64(1), 0, 8), TypeError, "crc_a must be an int, not numpy.float64"),
+    (lambda: qaleh4.bit_crc(b"xy", G, np.uint8(3), np.int64(-1)), ValueError, "bit_len must be in 0.*, got -1$"),
+    # a bool array made as a view of other bytes: numpy shows True, the byte is 2
+    (lambda: qaleh4.bit_crc_unpacked(np.frombuffer(bytes([0, 1, 2, 1]), np.bool_), G), ValueError,
+     r"^bits must hold only 0 and 1, but the bool bits\[2\] is stored as the byte 2, which is neither$"),
+    (lambda: qaleh4.bit_crc_unpacked(np.frombuffer(bytes([1] * 40 + [255] + [0] * 7), np.bool_).reshape(2, 24), G),
+     ValueError, r"the bool bits\[1, 16\] is stored as the byte 255"),
 ]
 
 
@@ -76,6 +98,25 @@ BAD = [
 def test_bad_input(call, error, message):
     with pytest.raises(error, match=message):
         call()
+
+
+# Spans whose sums pass 2**63: each message quotes only the numbers passed
+# (and the parity bits and the data's size), never a sum that wrapped.
+HUGE = 2 ** 63 - 1
+SPANS = [
+    (qaleh4.check, b"", (HUGE, None)), (qaleh4.check, b"", (HUGE, HUGE)), (qaleh4.check, bytes(8), (HUGE - 40, 60)),
+    (qaleh4.bit_crc, b"", (HUGE, None)), (qaleh4.bit_crc, bytes(3), (HUGE, HUGE)), (qaleh4.bit_crc, b"a", (1, HUGE)),
+    (qaleh4.attach, bytearray(5), (HUGE, None)), (qaleh4.attach, bytearray(5), (16, HUGE)),
+    (qaleh4.attach, bytearray(5), (HUGE - 20, 21)),
+]
+
+
+@pytest.mark.parametrize("fn,data,span", SPANS, ids=range(len(SPANS)))
+def test_huge_spans_quote_what_was_passed(fn, data, span):
+    with pytest.raises(ValueError, match="beyond|no room") as e:
+        fn(data, G, *span)
+    quoted = {int(n) for n in re.findall(r"\d+", str(e.value))}
+    assert quoted <= {n for n in span if n is not None} | {24, 8 * len(data)}, str(e.value)
 
 
 def test_failed_attach_writes_nothing():
@@ -101,3 +142,6 @@ def test_docstrings_and_stubs():
     v = qaleh4.version()
     assert (v.major, v.minor, v.patch, v.target) == (2022, 1, 0, "h4")
     assert v.version.startswith("2022.1.0 (r0x") and v.name == "qalE AVX2 (h4)"
+    # __version__ is the release of the version record, and the installed
+    # distribution's version (every install route records one).
+    assert qaleh4.__version__ == "2022.1.0" == importlib.metadata.version("qaleh4")
