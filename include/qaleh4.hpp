@@ -63,9 +63,8 @@ inline std::uint32_t chained(std::span<const std::byte> s, std::uint64_t poly, c
         // polynomial and the record over one byte whose CRC is not used.
         const std::uint8_t zero = 0;
         require(qalsCRC_8u(&zero, 1, static_cast<std::int64_t>(poly), rec, init, &crc));
-        // Accepted, so the degree is 8, 16, 24 or 32: init's low d bits.
-        const unsigned d = poly >> 32 ? 32u : poly >> 24 ? 24u : poly >> 16 ? 16u : 8u;
-        return std::uint32_t(init & ((std::uint64_t(1) << d) - 1));
+        // Accepted, so the degree d is 8, 16, 24 or 32: init's low d bits.
+        return std::uint32_t(init & ((std::uint64_t(1) << qalPolyDegree(poly)) - 1));
     }
     require(qal_bits_chain(p, static_cast<std::int64_t>(n), static_cast<std::int64_t>(poly), rec, &crc));
     return crc;
@@ -88,10 +87,10 @@ inline std::uint32_t member(CrcStatus (*fn)(const std::uint8_t*, std::int32_t, s
 // ---- Byte CRCs ------------------------------------------------------------
 
 // The standard members over any number of bytes; no bytes give 0.
-inline std::uint32_t crc16(std::span<const std::byte> s) { return detail::member(qalsCRC16_8u, 0x11023, s); }
-inline std::uint32_t crc24a(std::span<const std::byte> s) { return detail::member(qalsCRC24a_8u, 0x1864CFB, s); }
-inline std::uint32_t crc24b(std::span<const std::byte> s) { return detail::member(qalsCRC24b_8u, 0x1800063, s); }
-inline std::uint32_t crc24c(std::span<const std::byte> s) { return detail::member(qalsCRC24c_8u, 0x1B2B117, s); }
+inline std::uint32_t crc16(std::span<const std::byte> s) { return detail::member(qalsCRC16_8u, QAL_POLY_CRC16, s); }
+inline std::uint32_t crc24a(std::span<const std::byte> s) { return detail::member(qalsCRC24a_8u, QAL_POLY_CRC24A, s); }
+inline std::uint32_t crc24b(std::span<const std::byte> s) { return detail::member(qalsCRC24b_8u, QAL_POLY_CRC24B, s); }
+inline std::uint32_t crc24c(std::span<const std::byte> s) { return detail::member(qalsCRC24c_8u, QAL_POLY_CRC24C, s); }
 
 // The record of folding constants for a polynomial of degree 8, 16, 24 or 32
 // (throws crc_error(crcErrPolyDegree) for any other).

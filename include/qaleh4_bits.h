@@ -77,11 +77,15 @@
 #define QAL_GCRC6   0x61u        /* TS 38.212 5.1: D^6 + D^5 + 1 */
 #define QAL_GCRC11  0xE21u       /* D^11 + D^10 + D^9 + D^5 + 1 */
 #define QAL_GCRC16  0x11021u     /* D^16 + D^12 + D^5 + 1 */
-#define QAL_GCRC24A 0x1864CFBu   /* D^24 + D^23 + D^18 + D^17 + D^14 + D^11 + D^10
-                                    + D^7 + D^6 + D^5 + D^4 + D^3 + D + 1 */
-#define QAL_GCRC24B 0x1800063u   /* D^24 + D^23 + D^6 + D^5 + D + 1 */
-#define QAL_GCRC24C 0x1B2B117u   /* D^24 + D^23 + D^21 + D^20 + D^17 + D^15 + D^13
-                                    + D^12 + D^8 + D^4 + D^2 + D + 1 */
+/* The three of degree 24 are the polynomials of qalsCRC24a_8u, qalsCRC24b_8u
+ * and qalsCRC24c_8u, named once in qaleh4.h. */
+#define QAL_GCRC24A QAL_POLY_CRC24A /* 0x1864CFB: D^24 + D^23 + D^18 + D^17 + D^14
+                                       + D^11 + D^10 + D^7 + D^6 + D^5 + D^4 + D^3
+                                       + D + 1 */
+#define QAL_GCRC24B QAL_POLY_CRC24B /* 0x1800063: D^24 + D^23 + D^6 + D^5 + D + 1 */
+#define QAL_GCRC24C QAL_POLY_CRC24C /* 0x1B2B117: D^24 + D^23 + D^21 + D^20 + D^17
+                                       + D^15 + D^13 + D^12 + D^8 + D^4 + D^2 + D
+                                       + 1 */
 #define QAL_GCRC8   0x19Bu       /* TS 36.212 5.1.1: D^8 + D^7 + D^4 + D^3 + D + 1 */
 
 /* qalBitCrcCheck's answer when the parity bits do not match: positive, so
