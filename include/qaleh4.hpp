@@ -12,6 +12,11 @@
 //     g.attach(writable, 0, 44);                           // parity at bits 44..67
 //     bool ok = g.check(qal::bit_view(bytes, 0, 44));     // the 24 bits after the block
 //
+// Empty input has one rule here: the CRC of no bytes, or of no bits, is the
+// initial value reduced to the CRC's width, init mod 2^d (0 for the four
+// standard members, whose register starts at 0).  The exported C functions
+// of qaleh4.h refuse a length below 1; this face never passes them one.
+//
 // Errors are exceptions, qal::crc_error (a std::invalid_argument carrying the
 // CrcStatus).  What is left to fail here are calls that break the contract:
 // a generator of the wrong degree, a bit range outside its bytes.  Spans and
@@ -86,7 +91,8 @@ inline std::uint32_t member(CrcStatus (*fn)(const std::uint8_t*, std::int32_t, s
 
 // ---- Byte CRCs ------------------------------------------------------------
 
-// The standard members over any number of bytes; no bytes give 0.
+// The standard members over any number of bytes; no bytes give their
+// initial value, 0.
 inline std::uint32_t crc16(std::span<const std::byte> s) { return detail::member(qalsCRC16_8u, QAL_POLY_CRC16, s); }
 inline std::uint32_t crc24a(std::span<const std::byte> s) { return detail::member(qalsCRC24a_8u, QAL_POLY_CRC24A, s); }
 inline std::uint32_t crc24b(std::span<const std::byte> s) { return detail::member(qalsCRC24b_8u, QAL_POLY_CRC24B, s); }
