@@ -190,10 +190,9 @@ public:
     }
 
     // The CRC of A followed by B from A's CRC (any init), B's CRC from init 0
-    // and B's length in bits.
+    // and B's length in bits, exact for every length.
     std::uint32_t combine(std::uint32_t crc_a, std::uint32_t crc_b, std::uint64_t bit_length_b) const noexcept {
-        const std::uint64_t n = bit_length_b > std::uint64_t(INT64_MAX) ? std::uint64_t(INT64_MAX) : bit_length_b;
-        return qalBitCrcCombine(&c_, crc_a, crc_b, static_cast<std::int64_t>(n));
+        return qalBitCrcCombine(&c_, crc_a, crc_b, bit_length_b);
     }
 
 private:

@@ -106,7 +106,8 @@ typedef struct QalBitCrc {
     uint32_t   width;      /* W = 8, 16, 24 or 32, the least multiple of 8 >= L */
     uint32_t   lift;       /* W - L */
     uint32_t   reserved;   /* zero */
-    uint32_t   xpow[63];   /* x^(2^i) mod g, i = 0..62: for qalBitCrcCombine */
+    uint32_t   xpow[63];   /* x^(2^i) mod g, i = 0..62: for qalBitCrcCombine
+                              (which squares xpow[62] for i = 63) */
     uint32_t   reserved2;  /* zero */
     uint32_t   table[256]; /* t * x^W mod G for every t below 2^8 */
 } QalBitCrc;
@@ -226,17 +227,16 @@ static inline CrcStatus qalBitCrcCheck(const QalBitCrc* c, const uint8_t* buf, i
  *     CRC(A B) = (crcA x^bitLenB + crcB) mod g,
  * x^bitLenB mod g being the product of the powers x^(2^i) of bitLenB's set
  * bits, so the time grows with log(bitLenB), not with the data.  Only the
- * low L bits of crcA and crcB count.  A negative bitLenB counts as 0; a null
- * c gives 0. */
-static inline uint32_t qalBitCrcCombine(const QalBitCrc* c, uint32_t crcA, uint32_t crcB, int64_t bitLenB) {
+ * low L bits of crcA and crcB count.  bitLenB is unsigned and exact over its
+ * whole range, 0 to 2^64 - 1: B's CRC may itself come from combining, so B
+ * may be longer than any one call's block.  A null c gives 0. */
+static inline uint32_t qalBitCrcCombine(const QalBitCrc* c, uint32_t crcA, uint32_t crcB, uint64_t bitLenB) {
     uint32_t maskL, i;
-    uint64_t n;
     if (c == NULL || c->degree < 1 || c->degree > 32) return 0;
     maskL = (uint32_t)(((uint64_t)1 << c->degree) - 1);
     crcA &= maskL;
-    n = bitLenB < 0 ? 0 : (uint64_t)bitLenB;
-    for (i = 0; n != 0; ++i, n >>= 1) {
-        if (n & 1u) crcA = qal_bits_mulmod(crcA, c->xpow[i], (uint64_t)c->poly, c->degree);
+    for (i = 0; bitLenB != 0; ++i, bitLenB >>= 1) {
+        if (bitLenB & 1u) crcA = qal_bits_mulmod(crcA, qal_bits_xpow(c, i), (uint64_t)c->poly, c->degree);
     }
     return crcA ^ (crcB & maskL);
 }

@@ -50,6 +50,13 @@ static inline uint32_t qal_bits_mulmod(uint32_t a, uint32_t b, uint64_t g, uint3
     return (uint32_t)r;
 }
 
+/* x^(2^i) mod g for i = 0..63.  QalBitCrc keeps i = 0..62; the last is the
+ * square of the one before, one product made only for a length of 2^63 bits
+ * or more. */
+static inline uint32_t qal_bits_xpow(const QalBitCrc* c, uint32_t i) {
+    return i < 63 ? c->xpow[i] : qal_bits_mulmod(c->xpow[62], c->xpow[62], (uint64_t)c->poly, c->degree);
+}
+
 /* The register R (the lifted CRC, below 2^W) after n more bits v (below 2^n,
  * the first of them its top bit), 0 <= n <= 8:
  *     R' = (R x^n + v x^W) mod G.

@@ -5,8 +5,8 @@
 // two random generators of every degree 1..32 (one with a constant term, one
 // without), every bit offset 0..17 and every length 0..2100, blocks of
 // megabytes, blocks that end at the last readable byte, attach, check,
-// resume, combine and every refused argument.  The C++ face over this
-// header has its own test, test_cpp.cpp.
+// resume, combine over every 64-bit length and every refused argument.  The
+// C++ face over this header has its own test, test_cpp.cpp.
 //
 // Blocks pass through qalsCRC_8u in calls of 1000 bytes here, so that the
 // chaining of one call's CRC into the next is reached with blocks of
@@ -301,6 +301,54 @@ TEST(Bits3gpp, CombineOverLongBlocks) {
     }
 }
 
+// a * x^n mod g for every 64-bit n, from the definition: products as whole
+// carry-less products reduced from the top bit down, x^n by squaring and
+// multiplying over the bits of n from the top.  Shares nothing with the
+// header's register steps or its table of powers.
+uint32_t model_reduce(uint64_t v, uint64_t g, unsigned L) {
+    for (unsigned b = 63; b >= L; --b) {
+        if ((v >> b) & 1u) v ^= g << (b - L);
+    }
+    return uint32_t(v);
+}
+
+uint32_t model_times_xpow(uint32_t a, uint64_t n, uint64_t g) {
+    const unsigned L = msb_degree(g);
+    const auto mul = [&](uint32_t u, uint32_t v) {
+        uint64_t p = 0;
+        for (unsigned j = 0; j < 32; ++j) {
+            if ((v >> j) & 1u) p ^= uint64_t(u) << j;
+        }
+        return model_reduce(p, g, L);
+    };
+    uint32_t x_n = model_reduce(1, g, L);  // x^0
+    for (int j = 63; j >= 0; --j) {
+        x_n = mul(x_n, x_n);
+        if ((n >> j) & 1u) x_n = model_reduce(uint64_t(x_n) << 1, g, L);
+    }
+    return mul(model_reduce(a, g, L), x_n);
+}
+
+// Lengths of B at and past the largest int64_t, up to the largest uint64_t:
+// x^(2^63) is the one power that QalBitCrc does not keep.
+TEST(Bits3gpp, CombineOverEveryLength) {
+    constexpr uint64_t kTop = uint64_t(1) << 63;
+    // x^(2^63) * 0x2A mod gCRC24A, computed apart.
+    const QalBitCrc g24a = make(QAL_GCRC24A);
+    EXPECT_EQ(qalBitCrcCombine(&g24a, 0x2A, 0, kTop), 0x52C3C6u);
+    Random rnd(31);
+    for (uint64_t g : generators()) {
+        const QalBitCrc c = make(g);
+        const uint32_t mask = uint32_t((uint64_t(1) << msb_degree(g)) - 1);
+        for (uint64_t n : {kTop - 1, kTop, kTop + 1, kTop + 8448, ~uint64_t(0), ~uint64_t(0) - 1,
+                           rnd.next() | kTop, rnd.next() >> 1, uint64_t(8448)}) {
+            const uint32_t a = uint32_t(rnd.next()), b = uint32_t(rnd.next());
+            ASSERT_EQ(qalBitCrcCombine(&c, a, b, n), model_times_xpow(a & mask, n, g) ^ (b & mask))
+                << std::hex << "g " << g << " n " << n;
+        }
+    }
+}
+
 // Every refused argument, with the buffer inside a no-access page: any read
 // or write faults, and the outputs keep their old values.
 TEST(Bits3gpp, BadArgumentsTouchNothing) {
@@ -355,7 +403,6 @@ TEST(Bits3gpp, BadArgumentsTouchNothing) {
     EXPECT_EQ(qalBitCrcInit(&r, 2), crcOk);  // x: degree 1
     EXPECT_EQ(qalBitCrcInit(&r, 0x1FFFFFFFF), crcOk);
     EXPECT_EQ(qalBitCrcCombine(nullptr, 1, 2, 3), 0u);
-    EXPECT_EQ(qalBitCrcCombine(&c, 0x1234, 0x10, -5), 0x1224u);  // a negative length counts as 0
 }
 
 TEST(Bits3gpp, EveryStatusHasItsOwnText) {

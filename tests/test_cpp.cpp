@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 //
 // The C++ face (qaleh4.hpp): the ready generators against the catalogue, the
-// byte CRCs over spans, bit views, attach and check and their refusals, and
-// the one rule for empty input over every catalogue row.  The bit-exact CRCs
-// under it are swept against the bit-serial model in test_bits3gpp.cpp.
+// byte CRCs over spans, bit views, attach and check and their refusals, the
+// one rule for empty input over every catalogue row, and combine over every
+// 64-bit length.  The bit-exact CRCs under it are swept against the
+// bit-serial model in test_bits3gpp.cpp.
 #include "qaleh4.hpp"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,25 @@ TEST(CppFace, EmptyInputGivesTheInitialValueReducedToTheWidth) {
             EXPECT_EQ(fn(no_pointer), row.init & mask);
             EXPECT_EQ(fn(d.first(0)), row.init & mask);
         }
+    }
+}
+
+// B of 2^63 bits and more: x^(2^63) is the one power of two that the record
+// does not keep.  The values are checked against the C function, which the
+// bit-exact test holds against a model, and against splitting the length.
+TEST(CppFace, CombineIsExactForEveryLength) {
+    constexpr uint64_t kTop = uint64_t(1) << 63;
+    EXPECT_EQ(qal::gcrc24a().combine(0x2A, 0, kTop), 0x52C3C6u);
+    qal::test::Random rnd(43);
+    for (const Ready& r : kReady) {
+        SCOPED_TRACE(r.gcrc);
+        const qal::bit_crc& g = r.get();
+        const uint32_t a = uint32_t(rnd.next()), b = uint32_t(rnd.next());
+        for (uint64_t n : {kTop - 1, kTop, kTop + 5, ~uint64_t(0)}) {
+            EXPECT_EQ(g.combine(a, b, n), qalBitCrcCombine(&g.record(), a, b, n)) << n;
+        }
+        EXPECT_EQ(g.combine(g.combine(a, 0, kTop / 2), b, kTop / 2), g.combine(a, b, kTop));
+        EXPECT_EQ(g.combine(g.combine(a, 0, kTop), b, kTop - 1), g.combine(a, b, ~uint64_t(0)));
     }
 }
 
