@@ -49,10 +49,22 @@
  *       successful qalBitCrcInit filled, when they can tell)
  *     bitLen negative                              -> crcErrSize
  *     bitOffset negative                           -> crcErrBitOffset
- *     the last bit (bitOffset + bitLen, + L for attach and check) beyond
- *       the largest int64_t or beyond the end of the address space
+ *     the end (bitOffset + bitLen, plus L for attach and check) above
+ *       INT64_MAX                                  -> crcErrSize
+ *     the bytes from buf to that end running past the top of the address
+ *       space (buf + ceil(end / 8) - 1 above UINTPTR_MAX)
  *                                                  -> crcErrSize
- * bitLen 0 is allowed: the CRC is I.
+ * bitLen 0 is allowed: the CRC is I, and qalBitCrc reads no byte.
+ *
+ * Those are all the checks.  The functions are given a pointer and no size,
+ * so they cannot know where the caller's buffer ends: as for every C
+ * function of the library, keeping the block (and, for attach and check, its
+ * L parity bits) within the buffer is the caller's part.  A block inside the
+ * address space but outside the buffer is read (and for attach written)
+ * where it lies: qalBitCrc(&g, buf, INT64_MAX - 7, 7, 0, &crc) on a 64-byte
+ * buffer passes every check and reads a byte some 2^60 bytes past buf.
+ * qaleh4.hpp, whose bit views and spans carry their size, refuses such a
+ * block with crcErrSize before any call.
  *
  * Speed: the whole bytes of a block go through qalsCRC_8u and its folding
  * kernels; the generator is lifted to the next degree of 8, 16, 24 or 32

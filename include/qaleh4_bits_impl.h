@@ -141,7 +141,8 @@ static inline CrcStatus qal_bits_checks(const QalBitCrc* c, const uint8_t* buf, 
     if (bitLen < 0) return crcErrSize;
     if (bitOffset < 0) return crcErrBitOffset;
     if (bitOffset > INT64_MAX - bitLen || bitOffset + bitLen > INT64_MAX - extra) return crcErrSize;
-    /* Bytes 0..bytes-1 from buf must lie within the address space. */
+    /* Bytes 0..bytes-1 from buf must lie within the address space: where the
+     * caller's buffer ends, a pointer cannot tell. */
     end = (uint64_t)(bitOffset + bitLen + extra);
     bytes = end / 8 + (end % 8 != 0);
     if (bytes > (uint64_t)(UINTPTR_MAX - (uintptr_t)buf) + 1u) return crcErrSize;

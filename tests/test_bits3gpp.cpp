@@ -378,7 +378,10 @@ TEST(Bits3gpp, BadArgumentsTouchNothing) {
         {&c, noaccess, kMax, 1, crcErrSize, crcErrSize, crcErrSize},
         {&c, noaccess, 1, kMax, crcErrSize, crcErrSize, crcErrSize},
         {&c, noaccess, kMax - 23, 0, crcOk, crcErrSize, crcErrSize},  // fits, but not with the field
+        {&c, noaccess, kMax, 0, crcOk, crcErrSize, crcErrSize},       // ends at INT64_MAX exactly
         {&c, top, 0, 33, crcErrSize, crcErrSize, crcErrSize},  // 5 bytes from 4 before the end
+        {&c, top, 33, 0, crcErrSize, crcErrSize, crcErrSize},
+        {&c, top, 32, 0, crcOk, crcErrSize, crcErrSize},       // ends at the last byte of the address space
         {&c, top, 16, 0, crcOk, crcErrSize, crcErrSize},
     };
     for (const Case& k : cases) {

@@ -2,9 +2,9 @@
 //
 // The C++ face (qaleh4.hpp): the ready generators against the catalogue, the
 // byte CRCs over spans, bit views, attach and check and their refusals, the
-// one rule for empty input over every catalogue row, and combine over every
-// 64-bit length.  The bit-exact CRCs under it are swept against the
-// bit-serial model in test_bits3gpp.cpp.
+// one rule for empty input over every catalogue row, bits outside their
+// bytes, and combine over every 64-bit length.  The bit-exact CRCs under it
+// are swept against the bit-serial model in test_bits3gpp.cpp.
 #include "qaleh4.hpp"
 
 #include <gtest/gtest.h>
@@ -188,6 +188,34 @@ TEST(CppFace, EmptyInputGivesTheInitialValueReducedToTheWidth) {
             EXPECT_EQ(fn(d.first(0)), row.init & mask);
         }
     }
+}
+
+// The C functions have only a pointer and cannot tell a block past the end
+// of the caller's bytes; the face knows the size and refuses it before any
+// call.  The bytes end at a no-access page, so a read past them faults.
+TEST(CppFace, BitsOutsideTheBytesAreRefused) {
+    constexpr uint64_t kBits = 8 * 64, kMax = uint64_t(INT64_MAX);
+    qal::test::GuardedBuffer guard(64);
+    uint8_t* raw = guard.end() - 64;
+    for (int i = 0; i < 64; ++i) raw[i] = uint8_t(0x3D * i + 1);
+    const std::span<std::byte> buf(reinterpret_cast<std::byte*>(raw), 64);
+    const qal::bit_crc& g = qal::gcrc24a();
+    const struct {
+        uint64_t off, len;
+    } outside[] = {{kMax - 7, 7}, {kBits, 1}, {kBits - 1, 2}, {0, kBits + 1}, {kBits + 1, 0},
+                   {~uint64_t(0), 0}, {1, ~uint64_t(0)}, {kMax, kMax}};
+    for (const auto& k : outside) {
+        SCOPED_TRACE(testing::Message() << "offset " << k.off << " length " << k.len);
+        EXPECT_EQ(status([&] { qal::bit_view(buf, k.off, k.len); }), crcErrSize);
+        EXPECT_EQ(status([&] { g.attach(buf, k.off, k.len); }), crcErrSize);
+    }
+    // Up to the last bit: read; with the field up to the last bit: written.
+    EXPECT_EQ(g(qal::bit_view(buf, 0, kBits)), msb_crc(g.poly(), raw, 0, kBits, 0));
+    EXPECT_EQ(g(qal::bit_view(buf, kBits - 1, 1)), msb_crc(g.poly(), raw, kBits - 1, 1, 0));
+    EXPECT_EQ(status([&] { g.attach(buf, 5, kBits - 5 - 23); }), crcErrSize);
+    EXPECT_EQ(status([&] { g.check(qal::bit_view(buf, 5, kBits - 5 - 23)); }), crcErrSize);
+    g.attach(buf, 5, kBits - 5 - 24);
+    EXPECT_TRUE(g.check(qal::bit_view(buf, 5, kBits - 5 - 24)));
 }
 
 // B of 2^63 bits and more: x^(2^63) is the one power of two that the record
