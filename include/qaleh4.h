@@ -133,6 +133,14 @@ QAL_API const VersionRecord* qaleGetLibVersion(void);
 
 /* ---- Standard CRCs over bytes ------------------------------------------ */
 
+/* The polynomials of the four members below, leading term included: the
+ * one place that names them, for the library's other faces and for a caller
+ * that computes these CRCs another way (qalsCRC_8u has them built in). */
+#define QAL_POLY_CRC16  0x11023u
+#define QAL_POLY_CRC24A 0x1864CFBu
+#define QAL_POLY_CRC24B 0x1800063u
+#define QAL_POLY_CRC24C 0x1B2B117u
+
 /* qalsCRC16_8u, qalsCRC24a_8u, qalsCRC24b_8u, qalsCRC24c_8u: a standard CRC
  * of width w over len bytes.
  *

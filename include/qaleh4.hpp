@@ -12,6 +12,11 @@
 //     g.attach(writable, 0, 44);                           // parity at bits 44..67
 //     bool ok = g.check(qal::bit_view(bytes, 0, 44));     // the 24 bits after the block
 //
+// Empty input has one rule here: the CRC of no bytes, or of no bits, is the
+// initial value reduced to the CRC's width, init mod 2^d (0 for the four
+// standard members, whose register starts at 0).  The exported C functions
+// of qaleh4.h refuse a length below 1; this face never passes them one.
+//
 // Errors are exceptions, qal::crc_error (a std::invalid_argument carrying the
 // CrcStatus).  What is left to fail here are calls that break the contract:
 // a generator of the wrong degree, a bit range outside its bytes.  Spans and
@@ -63,9 +68,8 @@ inline std::uint32_t chained(std::span<const std::byte> s, std::uint64_t poly, c
         // polynomial and the record over one byte whose CRC is not used.
         const std::uint8_t zero = 0;
         require(qalsCRC_8u(&zero, 1, static_cast<std::int64_t>(poly), rec, init, &crc));
-        // Accepted, so the degree is 8, 16, 24 or 32: init's low d bits.
-        const unsigned d = poly >> 32 ? 32u : poly >> 24 ? 24u : poly >> 16 ? 16u : 8u;
-        return std::uint32_t(init & ((std::uint64_t(1) << d) - 1));
+        // Accepted, so the degree d is 8, 16, 24 or 32: init's low d bits.
+        return std::uint32_t(init & ((std::uint64_t(1) << qalPolyDegree(poly)) - 1));
     }
     require(qal_bits_chain(p, static_cast<std::int64_t>(n), static_cast<std::int64_t>(poly), rec, &crc));
     return crc;
@@ -87,11 +91,12 @@ inline std::uint32_t member(CrcStatus (*fn)(const std::uint8_t*, std::int32_t, s
 
 // ---- Byte CRCs ------------------------------------------------------------
 
-// The standard members over any number of bytes; no bytes give 0.
-inline std::uint32_t crc16(std::span<const std::byte> s) { return detail::member(qalsCRC16_8u, 0x11023, s); }
-inline std::uint32_t crc24a(std::span<const std::byte> s) { return detail::member(qalsCRC24a_8u, 0x1864CFB, s); }
-inline std::uint32_t crc24b(std::span<const std::byte> s) { return detail::member(qalsCRC24b_8u, 0x1800063, s); }
-inline std::uint32_t crc24c(std::span<const std::byte> s) { return detail::member(qalsCRC24c_8u, 0x1B2B117, s); }
+// The standard members over any number of bytes; no bytes give their
+// initial value, 0.
+inline std::uint32_t crc16(std::span<const std::byte> s) { return detail::member(qalsCRC16_8u, QAL_POLY_CRC16, s); }
+inline std::uint32_t crc24a(std::span<const std::byte> s) { return detail::member(qalsCRC24a_8u, QAL_POLY_CRC24A, s); }
+inline std::uint32_t crc24b(std::span<const std::byte> s) { return detail::member(qalsCRC24b_8u, QAL_POLY_CRC24B, s); }
+inline std::uint32_t crc24c(std::span<const std::byte> s) { return detail::member(qalsCRC24c_8u, QAL_POLY_CRC24C, s); }
 
 // The record of folding constants for a polynomial of degree 8, 16, 24 or 32
 // (throws crc_error(crcErrPolyDegree) for any other).
@@ -185,10 +190,9 @@ public:
     }
 
     // The CRC of A followed by B from A's CRC (any init), B's CRC from init 0
-    // and B's length in bits.
+    // and B's length in bits, exact for every length.
     std::uint32_t combine(std::uint32_t crc_a, std::uint32_t crc_b, std::uint64_t bit_length_b) const noexcept {
-        const std::uint64_t n = bit_length_b > std::uint64_t(INT64_MAX) ? std::uint64_t(INT64_MAX) : bit_length_b;
-        return qalBitCrcCombine(&c_, crc_a, crc_b, static_cast<std::int64_t>(n));
+        return qalBitCrcCombine(&c_, crc_a, crc_b, bit_length_b);
     }
 
 private:

@@ -7,7 +7,9 @@
  *
  * A header-only layer over qaleh4.h: every function here is static inline
  * and calls only the library's own exports, so it adds nothing to what the
- * libraries export.  Valid C99 and valid C++.
+ * libraries export.  Valid C99 and valid C++.  This file holds what callers
+ * use and its documentation; the internals are in qaleh4_bits_impl.h, which
+ * it includes.
  *
  * Bit numbering, as the standards write it: bit position q of a buffer is
  * bit 7 - (q mod 8) of byte q / 8 (most significant bit first), and a block
@@ -47,10 +49,22 @@
  *       successful qalBitCrcInit filled, when they can tell)
  *     bitLen negative                              -> crcErrSize
  *     bitOffset negative                           -> crcErrBitOffset
- *     the last bit (bitOffset + bitLen, + L for attach and check) beyond
- *       the largest int64_t or beyond the end of the address space
+ *     the end (bitOffset + bitLen, plus L for attach and check) above
+ *       INT64_MAX                                  -> crcErrSize
+ *     the bytes from buf to that end running past the top of the address
+ *       space (buf + ceil(end / 8) - 1 above UINTPTR_MAX)
  *                                                  -> crcErrSize
- * bitLen 0 is allowed: the CRC is I.
+ * bitLen 0 is allowed: the CRC is I, and qalBitCrc reads no byte.
+ *
+ * Those are all the checks.  The functions are given a pointer and no size,
+ * so they cannot know where the caller's buffer ends: as for every C
+ * function of the library, keeping the block (and, for attach and check, its
+ * L parity bits) within the buffer is the caller's part.  A block inside the
+ * address space but outside the buffer is read (and for attach written)
+ * where it lies: qalBitCrc(&g, buf, INT64_MAX - 7, 7, 0, &crc) on a 64-byte
+ * buffer passes every check and reads a byte some 2^60 bytes past buf.
+ * qaleh4.hpp, whose bit views and spans carry their size, refuses such a
+ * block with crcErrSize before any call.
  *
  * Speed: the whole bytes of a block go through qalsCRC_8u and its folding
  * kernels; the generator is lifted to the next degree of 8, 16, 24 or 32
@@ -75,11 +89,15 @@
 #define QAL_GCRC6   0x61u        /* TS 38.212 5.1: D^6 + D^5 + 1 */
 #define QAL_GCRC11  0xE21u       /* D^11 + D^10 + D^9 + D^5 + 1 */
 #define QAL_GCRC16  0x11021u     /* D^16 + D^12 + D^5 + 1 */
-#define QAL_GCRC24A 0x1864CFBu   /* D^24 + D^23 + D^18 + D^17 + D^14 + D^11 + D^10
-                                    + D^7 + D^6 + D^5 + D^4 + D^3 + D + 1 */
-#define QAL_GCRC24B 0x1800063u   /* D^24 + D^23 + D^6 + D^5 + D + 1 */
-#define QAL_GCRC24C 0x1B2B117u   /* D^24 + D^23 + D^21 + D^20 + D^17 + D^15 + D^13
-                                    + D^12 + D^8 + D^4 + D^2 + D + 1 */
+/* The three of degree 24 are the polynomials of qalsCRC24a_8u, qalsCRC24b_8u
+ * and qalsCRC24c_8u, named once in qaleh4.h. */
+#define QAL_GCRC24A QAL_POLY_CRC24A /* 0x1864CFB: D^24 + D^23 + D^18 + D^17 + D^14
+                                       + D^11 + D^10 + D^7 + D^6 + D^5 + D^4 + D^3
+                                       + D + 1 */
+#define QAL_GCRC24B QAL_POLY_CRC24B /* 0x1800063: D^24 + D^23 + D^6 + D^5 + D + 1 */
+#define QAL_GCRC24C QAL_POLY_CRC24C /* 0x1B2B117: D^24 + D^23 + D^21 + D^20 + D^17
+                                       + D^15 + D^13 + D^12 + D^8 + D^4 + D^2 + D
+                                       + 1 */
 #define QAL_GCRC8   0x19Bu       /* TS 36.212 5.1.1: D^8 + D^7 + D^4 + D^3 + D + 1 */
 
 /* qalBitCrcCheck's answer when the parity bits do not match: positive, so
@@ -100,10 +118,14 @@ typedef struct QalBitCrc {
     uint32_t   width;      /* W = 8, 16, 24 or 32, the least multiple of 8 >= L */
     uint32_t   lift;       /* W - L */
     uint32_t   reserved;   /* zero */
-    uint32_t   xpow[63];   /* x^(2^i) mod g, i = 0..62: for qalBitCrcCombine */
+    uint32_t   xpow[63];   /* x^(2^i) mod g, i = 0..62: for qalBitCrcCombine
+                              (which squares xpow[62] for i = 63) */
     uint32_t   reserved2;  /* zero */
     uint32_t   table[256]; /* t * x^W mod G for every t below 2^8 */
 } QalBitCrc;
+
+/* The internals of the functions below. */
+#include "qaleh4_bits_impl.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -116,165 +138,6 @@ static inline int qalPolyDegree(uint64_t poly) {
     int d = -1;
     for (; poly != 0; poly >>= 1) ++d;
     return d;
-}
-
-/* ---- Internals of the functions below (not for callers) ---------------- */
-
-/* Lifting.  With G = g x^k (k = W - L) and any polynomial A,
- *     (A x^k) mod G = x^k (A mod g):
- * multiplying the whole division by x^k moves the remainder up k bits and
- * changes nothing else, whether or not g has a constant term.  So the
- * register is kept as R = r x^k, W bits wide, modulo G: the initial value
- * goes in k bits higher, qalsCRC_8u runs the whole bytes modulo G (degree 8,
- * 16, 24 or 32), and the CRC is R >> k. */
-
-/* Blocks of fewer whole bytes than this go through the table: the call into
- * the folding kernel costs more than the few table steps. */
-#define QAL_BITS_TABLE_BYTES 7
-
-/* Whole bytes per qalsCRC_8u call: a multiple of 128 that fits its int32_t
- * length; the CRC of one call is the initial value of the next.  Defined
- * before this header, any value from 1 to 2^31 - 1 gives the same CRCs (the
- * tests set a small one to reach the chaining with blocks of kilobytes). */
-#ifndef QAL_BITS_CHUNK
-#define QAL_BITS_CHUNK ((int64_t)1 << 30)
-#endif
-
-/* r * x mod g for r below 2^L. */
-static inline uint64_t qal_bits_times_x(uint64_t r, uint64_t g, uint32_t L) {
-    r <<= 1;
-    return r ^ (g & (0 - ((r >> L) & 1u)));
-}
-
-/* a * b mod g for a, b below 2^L: Horner over the bits of b, top first. */
-static inline uint32_t qal_bits_mulmod(uint32_t a, uint32_t b, uint64_t g, uint32_t L) {
-    uint64_t r = 0;
-    uint32_t j;
-    for (j = L; j-- > 0;) r = qal_bits_times_x(r, g, L) ^ (a & (0 - ((b >> j) & 1u)));
-    return (uint32_t)r;
-}
-
-/* The register R (the lifted CRC, below 2^W) after n more bits v (below 2^n,
- * the first of them its top bit), 0 <= n <= 8:
- *     R' = (R x^n + v x^W) mod G.
- * The sum is below 2^(W+n); its part above x^W is reduced by the table. */
-static inline uint32_t qal_bits_absorb(const QalBitCrc* c, uint32_t r, uint32_t v, uint32_t n) {
-    const uint64_t t = ((uint64_t)r << n) ^ ((uint64_t)v << c->width);
-    const uint64_t low = t & (((uint64_t)1 << c->width) - 1);
-    return (uint32_t)low ^ c->table[t >> c->width];
-}
-
-/* The generic CRC of n >= 0 bytes at p from *r, into *r: qalsCRC_8u over
- * chunks whose lengths fit its int32_t, the CRC of each chunk the initial
- * value of the next.  Returns the first refusal of qalsCRC_8u (a polynomial
- * of another degree, a record of another polynomial), after which *r is
- * left as it was; otherwise crcOk.  Also the chaining of qaleh4.hpp and of
- * the Python module. */
-static inline CrcStatus qal_bits_chain(const uint8_t* p, int64_t n, int64_t poly, const CRCOptPoly* rec,
-                                       uint32_t* r) {
-    uint32_t crc = *r;
-    while (n > 0) {
-        const int64_t chunk = n < QAL_BITS_CHUNK ? n : QAL_BITS_CHUNK;
-        const CrcStatus s = qalsCRC_8u(p, (int32_t)chunk, poly, rec, crc, &crc);
-        if (s < 0) return s;
-        p += chunk;
-        n -= chunk;
-    }
-    *r = crc;
-    return crcOk;
-}
-
-/* The register after n >= 1 whole bytes at p. */
-static inline uint32_t qal_bits_bytes(const QalBitCrc* c, const uint8_t* p, int64_t n, uint32_t r) {
-    if (n < QAL_BITS_TABLE_BYTES) {
-        const uint8_t* const end = p + n;
-        for (; p != end; ++p) r = qal_bits_absorb(c, r, *p, 8);
-        return r;
-    }
-    /* Cannot fail: p is not null, n >= 1, and the record is the one made for
-     * c->lifted (or not read, for a built-in polynomial). */
-    (void)qal_bits_chain(p, n, c->lifted, &c->rec, &r);
-    return r;
-}
-
-/* The CRC (L bits) of the checked block. */
-static inline uint32_t qal_bits_crc(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t bitLen,
-                                    uint32_t init) {
-    const uint32_t maskL = (uint32_t)(((uint64_t)1 << c->degree) - 1);
-    const uint32_t s = (uint32_t)(bitOffset % 8);
-    uint32_t r = (init & maskL) << c->lift;
-    const uint8_t* p;
-    int64_t whole;
-    uint32_t rest;
-    if (bitLen == 0) return init & maskL;
-    p = buf + (size_t)(bitOffset / 8);
-    if (s != 0) {
-        /* The block starts inside byte p[0], at its bit 7 - s. */
-        const uint32_t room = 8 - s;
-        if ((uint64_t)bitLen <= room) {
-            const uint32_t n = (uint32_t)bitLen;
-            r = qal_bits_absorb(c, r, (uint32_t)(p[0] >> (room - n)) & ((1u << n) - 1), n);
-            return r >> c->lift;
-        }
-        r = qal_bits_absorb(c, r, p[0] & ((1u << room) - 1), room);
-        ++p;
-        bitLen -= room;
-    }
-    whole = bitLen / 8;
-    rest = (uint32_t)(bitLen % 8);
-    if (whole > 0) r = qal_bits_bytes(c, p, whole, r);
-    /* The last bits are the top `rest` bits of the next byte. */
-    if (rest != 0) r = qal_bits_absorb(c, r, (uint32_t)p[whole] >> (8 - rest), rest);
-    return r >> c->lift;
-}
-
-/* The common checks of qalBitCrc, qalBitCrcAttach and qalBitCrcCheck, with
- * `extra` bits (the parity field) after the block. */
-static inline CrcStatus qal_bits_checks(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t bitLen,
-                                        int64_t extra) {
-    uint64_t end, bytes;
-    if (c == NULL || buf == NULL) return crcErrNullPtr;
-    if (c->degree < 1 || c->degree > 32 || c->width != (c->degree + 7) / 8 * 8) return crcErrPolyDegree;
-    if (bitLen < 0) return crcErrSize;
-    if (bitOffset < 0) return crcErrBitOffset;
-    if (bitOffset > INT64_MAX - bitLen || bitOffset + bitLen > INT64_MAX - extra) return crcErrSize;
-    /* Bytes 0..bytes-1 from buf must lie within the address space. */
-    end = (uint64_t)(bitOffset + bitLen + extra);
-    bytes = end / 8 + (end % 8 != 0);
-    if (bytes > (uint64_t)(UINTPTR_MAX - (uintptr_t)buf) + 1u) return crcErrSize;
-    return crcOk;
-}
-
-/* The L-bit field at bit position q of buf: read (bits of the bytes around
- * it kept), or written. */
-static inline uint64_t qal_bits_field_window(const uint8_t* p, uint32_t nbytes) {
-    uint64_t w = 0;
-    uint32_t i;
-    for (i = 0; i < nbytes; ++i) w = (w << 8) | p[i];
-    return w;
-}
-
-static inline uint32_t qal_bits_read_field(const uint8_t* buf, int64_t q, uint32_t L) {
-    const uint32_t s = (uint32_t)(q % 8);
-    const uint32_t nbytes = (s + L + 7) / 8;
-    const uint64_t w = qal_bits_field_window(buf + (size_t)(q / 8), nbytes);
-    return (uint32_t)((w >> (8 * nbytes - s - L)) & (((uint64_t)1 << L) - 1));
-}
-
-static inline void qal_bits_write_field(uint8_t* buf, int64_t q, uint32_t L, uint32_t v) {
-    uint8_t* p = buf + (size_t)(q / 8);
-    const uint32_t s = (uint32_t)(q % 8);
-    const uint32_t nbytes = (s + L + 7) / 8;
-    const uint32_t shift = 8 * nbytes - s - L;
-    const uint64_t mask = (((uint64_t)1 << L) - 1) << shift;
-    /* The edge bytes keep their bits outside the field: read, replace the
-     * field's bits, write back. */
-    uint64_t w = (qal_bits_field_window(p, nbytes) & ~mask) | ((uint64_t)v << shift);
-    uint32_t i;
-    for (i = nbytes; i-- > 0;) {
-        p[i] = (uint8_t)w;
-        w >>= 8;
-    }
 }
 
 /* ---- The functions ----------------------------------------------------- */
@@ -376,17 +239,16 @@ static inline CrcStatus qalBitCrcCheck(const QalBitCrc* c, const uint8_t* buf, i
  *     CRC(A B) = (crcA x^bitLenB + crcB) mod g,
  * x^bitLenB mod g being the product of the powers x^(2^i) of bitLenB's set
  * bits, so the time grows with log(bitLenB), not with the data.  Only the
- * low L bits of crcA and crcB count.  A negative bitLenB counts as 0; a null
- * c gives 0. */
-static inline uint32_t qalBitCrcCombine(const QalBitCrc* c, uint32_t crcA, uint32_t crcB, int64_t bitLenB) {
+ * low L bits of crcA and crcB count.  bitLenB is unsigned and exact over its
+ * whole range, 0 to 2^64 - 1: B's CRC may itself come from combining, so B
+ * may be longer than any one call's block.  A null c gives 0. */
+static inline uint32_t qalBitCrcCombine(const QalBitCrc* c, uint32_t crcA, uint32_t crcB, uint64_t bitLenB) {
     uint32_t maskL, i;
-    uint64_t n;
     if (c == NULL || c->degree < 1 || c->degree > 32) return 0;
     maskL = (uint32_t)(((uint64_t)1 << c->degree) - 1);
     crcA &= maskL;
-    n = bitLenB < 0 ? 0 : (uint64_t)bitLenB;
-    for (i = 0; n != 0; ++i, n >>= 1) {
-        if (n & 1u) crcA = qal_bits_mulmod(crcA, c->xpow[i], (uint64_t)c->poly, c->degree);
+    for (i = 0; bitLenB != 0; ++i, bitLenB >>= 1) {
+        if (bitLenB & 1u) crcA = qal_bits_mulmod(crcA, qal_bits_xpow(c, i), (uint64_t)c->poly, c->degree);
     }
     return crcA ^ (crcB & maskL);
 }

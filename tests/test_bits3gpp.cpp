@@ -5,21 +5,20 @@
 // two random generators of every degree 1..32 (one with a constant term, one
 // without), every bit offset 0..17 and every length 0..2100, blocks of
 // megabytes, blocks that end at the last readable byte, attach, check,
-// resume, combine and every refused argument.
+// resume, combine over every 64-bit length and every refused argument.  The
+// C++ face over this header has its own test, test_cpp.cpp.
 //
 // Blocks pass through qalsCRC_8u in calls of 1000 bytes here, so that the
 // chaining of one call's CRC into the next is reached with blocks of
 // kilobytes; the C test and the fuzz target keep the header's own chunk.
 #define QAL_BITS_CHUNK 1000
 #include "qaleh4_bits.h"
-#include "qaleh4.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -302,6 +301,54 @@ TEST(Bits3gpp, CombineOverLongBlocks) {
     }
 }
 
+// a * x^n mod g for every 64-bit n, from the definition: products as whole
+// carry-less products reduced from the top bit down, x^n by squaring and
+// multiplying over the bits of n from the top.  Shares nothing with the
+// header's register steps or its table of powers.
+uint32_t model_reduce(uint64_t v, uint64_t g, unsigned L) {
+    for (unsigned b = 63; b >= L; --b) {
+        if ((v >> b) & 1u) v ^= g << (b - L);
+    }
+    return uint32_t(v);
+}
+
+uint32_t model_times_xpow(uint32_t a, uint64_t n, uint64_t g) {
+    const unsigned L = msb_degree(g);
+    const auto mul = [&](uint32_t u, uint32_t v) {
+        uint64_t p = 0;
+        for (unsigned j = 0; j < 32; ++j) {
+            if ((v >> j) & 1u) p ^= uint64_t(u) << j;
+        }
+        return model_reduce(p, g, L);
+    };
+    uint32_t x_n = model_reduce(1, g, L);  // x^0
+    for (int j = 63; j >= 0; --j) {
+        x_n = mul(x_n, x_n);
+        if ((n >> j) & 1u) x_n = model_reduce(uint64_t(x_n) << 1, g, L);
+    }
+    return mul(model_reduce(a, g, L), x_n);
+}
+
+// Lengths of B at and past the largest int64_t, up to the largest uint64_t:
+// x^(2^63) is the one power that QalBitCrc does not keep.
+TEST(Bits3gpp, CombineOverEveryLength) {
+    constexpr uint64_t kTop = uint64_t(1) << 63;
+    // x^(2^63) * 0x2A mod gCRC24A, computed apart.
+    const QalBitCrc g24a = make(QAL_GCRC24A);
+    EXPECT_EQ(qalBitCrcCombine(&g24a, 0x2A, 0, kTop), 0x52C3C6u);
+    Random rnd(31);
+    for (uint64_t g : generators()) {
+        const QalBitCrc c = make(g);
+        const uint32_t mask = uint32_t((uint64_t(1) << msb_degree(g)) - 1);
+        for (uint64_t n : {kTop - 1, kTop, kTop + 1, kTop + 8448, ~uint64_t(0), ~uint64_t(0) - 1,
+                           rnd.next() | kTop, rnd.next() >> 1, uint64_t(8448)}) {
+            const uint32_t a = uint32_t(rnd.next()), b = uint32_t(rnd.next());
+            ASSERT_EQ(qalBitCrcCombine(&c, a, b, n), model_times_xpow(a & mask, n, g) ^ (b & mask))
+                << std::hex << "g " << g << " n " << n;
+        }
+    }
+}
+
 // Every refused argument, with the buffer inside a no-access page: any read
 // or write faults, and the outputs keep their old values.
 TEST(Bits3gpp, BadArgumentsTouchNothing) {
@@ -331,7 +378,10 @@ TEST(Bits3gpp, BadArgumentsTouchNothing) {
         {&c, noaccess, kMax, 1, crcErrSize, crcErrSize, crcErrSize},
         {&c, noaccess, 1, kMax, crcErrSize, crcErrSize, crcErrSize},
         {&c, noaccess, kMax - 23, 0, crcOk, crcErrSize, crcErrSize},  // fits, but not with the field
+        {&c, noaccess, kMax, 0, crcOk, crcErrSize, crcErrSize},       // ends at INT64_MAX exactly
         {&c, top, 0, 33, crcErrSize, crcErrSize, crcErrSize},  // 5 bytes from 4 before the end
+        {&c, top, 33, 0, crcErrSize, crcErrSize, crcErrSize},
+        {&c, top, 32, 0, crcOk, crcErrSize, crcErrSize},       // ends at the last byte of the address space
         {&c, top, 16, 0, crcOk, crcErrSize, crcErrSize},
     };
     for (const Case& k : cases) {
@@ -356,7 +406,6 @@ TEST(Bits3gpp, BadArgumentsTouchNothing) {
     EXPECT_EQ(qalBitCrcInit(&r, 2), crcOk);  // x: degree 1
     EXPECT_EQ(qalBitCrcInit(&r, 0x1FFFFFFFF), crcOk);
     EXPECT_EQ(qalBitCrcCombine(nullptr, 1, 2, 3), 0u);
-    EXPECT_EQ(qalBitCrcCombine(&c, 0x1234, 0x10, -5), 0x1224u);  // a negative length counts as 0
 }
 
 TEST(Bits3gpp, EveryStatusHasItsOwnText) {
@@ -372,91 +421,6 @@ TEST(Bits3gpp, EveryStatusHasItsOwnText) {
         for (size_t j = 0; j < i; ++j) EXPECT_NE(t, qalStatusText(known[j]));
     }
     for (CrcStatus s : {2, 52, 54, -7, -229, INT32_MIN, INT32_MAX}) EXPECT_EQ(qalStatusText(s), unknown);
-}
-
-}  // namespace
-
-// ---- The C++ header -------------------------------------------------------
-
-namespace {
-
-std::span<const std::byte> digit_bytes() { return std::as_bytes(std::span(qal::catalogue::kCheckInput)); }
-
-TEST(Bits3gppCpp, ReadyGeneratorsMatchTheCatalogue) {
-    const struct {
-        const char* gcrc;
-        const qal::bit_crc& (*get)();
-    } ready[] = {{"gcrc6", qal::gcrc6},     {"gcrc11", qal::gcrc11},   {"gcrc16", qal::gcrc16}, {"gcrc24a", qal::gcrc24a},
-                 {"gcrc24b", qal::gcrc24b}, {"gcrc24c", qal::gcrc24c}, {"gcrc8", qal::gcrc8}};
-    for (const auto& r : ready) {
-        SCOPED_TRACE(r.gcrc);
-        const qal::bit_crc& g = r.get();
-        EXPECT_EQ(&g, &r.get());
-        EXPECT_EQ(g.poly(), gcrc_poly(r.gcrc));
-        EXPECT_EQ(g.degree(), msb_degree(g.poly()));
-        // Filled by qalBitCrcInit, every byte of it, whatever was there.
-        QalBitCrc c;
-        std::memset(&c, 0x5A, sizeof c);
-        EXPECT_EQ(qalBitCrcInit(&c, g.poly()), crcOk);
-        EXPECT_EQ(std::memcmp(&g.record(), &c, sizeof c), 0);
-        for (const auto& row : qal::catalogue::kCrcs) {
-            if (row.gcrc != nullptr && std::string_view(row.gcrc) == r.gcrc) {
-                EXPECT_EQ(g(qal::bit_view(digit_bytes())), row.check);
-            }
-        }
-    }
-}
-
-TEST(Bits3gppCpp, SpansViewsAndErrors) {
-    const std::span<const std::byte> d = digit_bytes();
-    EXPECT_EQ(qal::crc16(d), 0x9867u);
-    EXPECT_EQ(qal::crc24a(d), 0xCDE703u);
-    EXPECT_EQ(qal::crc24b(d), 0x23EF52u);
-    EXPECT_EQ(qal::crc24c(d), 0xF48279u);
-    EXPECT_EQ(qal::crc24a(d.first(0)), 0u);
-    const CRCOptPoly rec = qal::make_record(0x107);
-    EXPECT_EQ(qal::crc(d, 0x107, &rec), 0xF4u);
-    EXPECT_EQ(qal::crc(d, 0x107), 0xF4u);  // bit by bit, without a record
-    EXPECT_EQ(qal::crc(d, 0x11021, nullptr, 0xFFFF), 0x29B1u);
-    EXPECT_EQ(qal::crc(d.first(0), 0x11021, nullptr, 0x12345), 0x2345u);
-
-    const auto status = [](auto&& f) {
-        try {
-            f();
-        } catch (const qal::crc_error& e) {
-            EXPECT_STREQ(e.what(), qalStatusText(e.status()));
-            return e.status();
-        }
-        return CrcStatus(crcOk);
-    };
-    EXPECT_EQ(status([&] { qal::crc(d, 0x1234); }), crcErrPolyDegree);
-    EXPECT_EQ(status([&] { qal::crc(d.first(0), 0x1234); }), crcErrPolyDegree);
-    EXPECT_EQ(status([&] { qal::crc(d, 0x18005, &rec); }), crcErrBadArg);
-    EXPECT_EQ(status([&] { qal::make_record(0x61); }), crcErrPolyDegree);
-    EXPECT_EQ(status([] { qal::bit_crc(1); }), crcErrPolyDegree);
-    EXPECT_EQ(status([] { qal::bit_crc(uint64_t(1) << 33); }), crcErrPolyDegree);
-    EXPECT_EQ(status([&] { qal::bit_view(d, 3, 70); }), crcErrSize);
-    EXPECT_EQ(status([&] { qal::bit_view(d, 73, 0); }), crcErrSize);
-    EXPECT_EQ(status([&] { qal::bit_view(d, 8, 8).subview(1, 8); }), crcErrSize);
-
-    // The 44-bit block: CRC, attach into a span, check; a field that would
-    // pass the end of the bytes is refused and writes nothing.
-    const qal::bit_crc& g = qal::gcrc24c();
-    std::byte block[9] = {};
-    std::memcpy(block, qal::catalogue::kCheckInput, 6);
-    EXPECT_EQ(g(qal::bit_view(block, 0, 44)), 0x4988C4u);
-    EXPECT_EQ(g(qal::bit_view(block).subview(0, 44)), 0x4988C4u);
-    EXPECT_EQ(g(qal::bit_view()), 0u);
-    EXPECT_EQ(status([&] { g.attach(block, 0, 49); }), crcErrSize);
-    EXPECT_EQ(std::to_integer<int>(block[8]), 0);
-    g.attach(block, 0, 44);
-    EXPECT_EQ(std::to_integer<int>(block[8]), 0x40);
-    EXPECT_TRUE(g.check(qal::bit_view(block, 0, 44)));
-    block[1] ^= std::byte{1};
-    EXPECT_FALSE(g.check(qal::bit_view(block, 0, 44)));
-    EXPECT_EQ(status([&] { g.check(qal::bit_view(block, 0, 49)); }), crcErrSize);
-    const uint32_t a = g(qal::bit_view(block, 0, 20), 7), b = g(qal::bit_view(block, 20, 24));
-    EXPECT_EQ(g.combine(a, b, 24), g(qal::bit_view(block, 0, 44), 7));
 }
 
 }  // namespace

@@ -50,6 +50,9 @@ int main(void) {
     expect(qalBitCrcCombine(&c, a, b, 43) == crc, "combine");
     qalBitCrc(&c, digits, 29, 43, a, &b);
     expect(b == crc, "resume");
+    /* Any 64-bit length: x^(2^63) * 0x2A mod gCRC24A. */
+    qalBitCrcInit(&c, QAL_GCRC24A);
+    expect(qalBitCrcCombine(&c, 0x2A, 0, (uint64_t)1 << 63) == 0x52C3C6u, "combine over 2^63 bits");
 
     /* Refusals write nothing. */
     memcpy(&old, &c, sizeof c);
