@@ -70,7 +70,7 @@ std::vector<size_t> lengths(size_t every, size_t longest) {
         for (size_t m = step; m <= longest; m += step) {
             for (size_t d : {size_t(0), size_t(1), size_t(15), size_t(16), size_t(17)}) {
                 if (m > d) v.push_back(m - d);
-                v.push_back(m + d);
+                if (m + d <= longest) v.push_back(m + d);
             }
         }
     }
