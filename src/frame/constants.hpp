@@ -33,6 +33,7 @@ public:
     // x^(128m) and x^(128m+64) for m = 1..16 blocks.
     constexpr uint64_t carry_lo(int m) const { return carry_[m - 1][0]; }
     constexpr uint64_t carry_hi(int m) const { return carry_[m - 1][1]; }
+    constexpr uint64_t final_x128() const { return carry_[0][0]; }
     constexpr uint64_t final_x96() const { return x96_; }
     constexpr uint64_t final_x64() const { return x64_; }
     constexpr uint64_t barrett_mu() const { return mu_; }  // floor(x^64 / P'), 33 bits

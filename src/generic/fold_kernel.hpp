@@ -168,7 +168,7 @@ template <class V, size_t Acc, class K>
     v128 a = wide::fold_blocks<V, Acc>(src, n & ~uint32_t(clmul::kBlockBytes - 1),
                                        _mm_xor_si128(clmul::load_block(src, rev), iv), k);
     a = tail(a, src, n, clmul::carry_by(k, 1), rev);
-    _mm_storeu_si32(crc, clmul::crc_of(a, k, up));
+    _mm_storeu_si32(crc, clmul::crc_of_wide(a, k, up));
 }
 
 template <class K>

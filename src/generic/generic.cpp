@@ -29,17 +29,15 @@ namespace {
 constexpr uint32_t builtin_degree(int i) { return uint32_t(gf2::degree(uint64_t(kBuiltinRecords[i].poly))); }
 
 // From wide_paths::kGenericFrom bytes the widest pass the processor has runs
-// (the library's own check, frame/cpu.hpp).  The paths below test the word
-// that holds the width and jump to wide_path() unless it says 128 bits;
-// wide_path() learns the width on the first call (the word is then 0) and
-// otherwise jumps to the entry of its width.  Kept out of the paths, the
-// check adds no stack frame and no call to them, only a load and a test.
-CrcStatus qal_generic_wide(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* optPoly, uint32_t init,
-                           uint32_t* crc);
-inline bool may_be_wide(int32_t len) {
-    return uint32_t(len) >= wide_paths::kGenericFrom &&
-           cpu::g_fold_width.load(std::memory_order_relaxed) != uint32_t(cpu::FoldWidth::x128);
-}
+// (the library's own check, frame/cpu.hpp): qalsCRC_8u reads the word that
+// holds the width right after its own checks and jumps to the entry of that
+// width, which serves the rest of the call as below (built-in polynomials by
+// value, then the degree and the record, with the same statuses).  Reading it
+// there rather than in every path keeps the long calls' way short and adds no
+// stack frame.  learn_width() runs while the word is still 0 and calls
+// qalsCRC_8u again.
+[[gnu::noinline, gnu::cold]] CrcStatus learn_width(const uint8_t* src, int32_t len, int64_t poly,
+                                                   const CRCOptPoly* optPoly, uint32_t init, uint32_t* crc);
 
 // The paths of qalsCRC_8u, one function each, with qalsCRC_8u's own arguments
 // so that its dispatch reaches them with a bare jump and needs no stack frame
@@ -47,17 +45,15 @@ inline bool may_be_wide(int32_t len) {
 // with them the jump).  For a built-in record the record kernel runs with the record's
 // constants as immediates.
 template <int I>
-QAL_KEEP_ARGUMENTS CrcStatus fold_builtin(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly*, uint32_t init,
+QAL_KEEP_ARGUMENTS CrcStatus fold_builtin(const uint8_t* src, int32_t len, int64_t, const CRCOptPoly*, uint32_t init,
                                       uint32_t* crc) {
     static_assert(I != kRecord18BB7, "0x18BB7 has a kernel of its own");
-    if (may_be_wide(len)) return qal_generic_wide(src, len, poly, nullptr, init, crc);
     ownCRCFoldRecord(src, init, len, builtin_degree(I), &kBuiltinRecords[I], crc);
     return crcOk;
 }
 
 QAL_KEEP_ARGUMENTS CrcStatus fold_with_record(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* optPoly,
                                           uint32_t init, uint32_t* crc) {
-    if (may_be_wide(len)) return qal_generic_wide(src, len, poly, optPoly, init, crc);
     ownCRCFoldRecord(src, init, len, uint32_t(gf2::degree(uint64_t(poly))), optPoly, crc);
     return crcOk;
 }
@@ -68,14 +64,9 @@ QAL_KEEP_ARGUMENTS CrcStatus bitwise_no_record(const uint8_t* src, int32_t len, 
     return crcWarnNoOptPoly;
 }
 
-[[gnu::noinline]] CrcStatus qal_generic_wide(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* optPoly,
-                                             uint32_t init, uint32_t* crc) {
-    switch (cpu::fold_width()) {
-        case cpu::FoldWidth::x512: return wide_paths::generic_x512(src, len, poly, optPoly, init, crc);
-        case cpu::FoldWidth::x256: return wide_paths::generic_x256(src, len, poly, optPoly, init, crc);
-        case cpu::FoldWidth::x128: break;
-    }
-    // The word now says 128 bits: the call takes the 128-bit kernels.
+CrcStatus learn_width(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* optPoly, uint32_t init,
+                      uint32_t* crc) {
+    (void)cpu::fold_width();
     return qalsCRC_8u(src, len, poly, optPoly, init, crc);
 }
 
@@ -97,6 +88,15 @@ QAL_API CrcStatus qalsCRC_8u(const uint8_t* src, int32_t len, int64_t poly, cons
     if (crc == nullptr) return crcErrNullPtr;
     if (len < 1) return crcErrSize;
 
+    if (uint32_t(len) >= wide_paths::kGenericFrom) [[unlikely]] {
+        switch (cpu::g_fold_width.load(std::memory_order_relaxed)) {
+            case uint32_t(cpu::FoldWidth::x512): return wide_paths::generic_x512(src, len, poly, optPoly, init, crc);
+            case uint32_t(cpu::FoldWidth::x256): return wide_paths::generic_x256(src, len, poly, optPoly, init, crc);
+            case 0: return learn_width(src, len, poly, optPoly, init, crc);
+            default: break;
+        }
+    }
+
     // Built-in polynomials, by whole value, before anything else: the
     // caller's record is not looked at.  The degrees are known at compile
     // time.  The two most used generic CRCs (CRC-16/T10-DIF and the CRC-32
@@ -107,12 +107,10 @@ QAL_API CrcStatus qalsCRC_8u(const uint8_t* src, int32_t len, int64_t poly, cons
     // The CRC-32 kernel follows its test as the straight path and T10-DIF is
     // one taken branch away.
     if (poly == kBuiltinRecords[kRecord18BB7].poly) {
-        if (may_be_wide(len)) return qal_generic_wide(src, len, poly, nullptr, init, crc);
         ownCRCFold18BB7(src, init, len, builtin_degree(kRecord18BB7), nullptr, crc);
         return crcOk;
     }
     if (poly == kBuiltinRecords[6].poly) [[likely]] {
-        if (may_be_wide(len)) return qal_generic_wide(src, len, poly, nullptr, init, crc);
         ownCRCFoldRecord(src, init, len, builtin_degree(6), &kBuiltinRecords[6], crc);
         return crcOk;
     }

@@ -114,21 +114,27 @@ static_assert(record_1864cfb_matches());
 // same residues: a record's final-reduction constants as they stand, and its
 // carry constants, which enter a product times x^32, reduced
 // (x^32 * fold[2m-1] and x^32 * fold[2m] mod P').
-constexpr bool builtin_records_agree_with_poly_constants() {
-    for (const CRCOptPoly& r : kBuiltinRecords) {
-        const int d = gf2::degree(uint64_t(r.poly));
-        const clmul::PolyConstants c(unsigned(d), uint64_t(r.poly));
-        const uint64_t pn = c.pn();
-        if (gf2::normalise(uint64_t(r.poly), d) != pn || r.mu != c.barrett_mu()) return false;
-        if (r.fold[1] != c.final_x96() || r.fold[0] != c.final_x64()) return false;
-        for (int m = 1; m <= 8; ++m) {
-            if (gf2::times_xk(r.fold[2 * m - 1], 32, pn) != c.carry_lo(m)) return false;
-            if (gf2::times_xk(r.fold[2 * m], 32, pn) != c.carry_hi(m)) return false;
-        }
+constexpr bool agrees_with_poly_constants(const CRCOptPoly& r) {
+    const int d = gf2::degree(uint64_t(r.poly));
+    const clmul::PolyConstants c(unsigned(d), uint64_t(r.poly));
+    const uint64_t pn = c.pn();
+    if (gf2::normalise(uint64_t(r.poly), d) != pn || r.mu != c.barrett_mu()) return false;
+    if (r.fold[1] != c.final_x96() || r.fold[0] != c.final_x64()) return false;
+    for (int m = 1; m <= 8; ++m) {
+        if (gf2::times_xk(r.fold[2 * m - 1], 32, pn) != c.carry_lo(m)) return false;
+        if (gf2::times_xk(r.fold[2 * m], 32, pn) != c.carry_hi(m)) return false;
     }
     return true;
 }
-static_assert(builtin_records_agree_with_poly_constants());
+// One assertion a record: each is a compile-time evaluation of its own,
+// within the compilers' step limits.
+static_assert(agrees_with_poly_constants(kBuiltinRecords[0]));
+static_assert(agrees_with_poly_constants(kBuiltinRecords[1]));
+static_assert(agrees_with_poly_constants(kBuiltinRecords[2]));
+static_assert(agrees_with_poly_constants(kBuiltinRecords[3]));
+static_assert(agrees_with_poly_constants(kBuiltinRecords[4]));
+static_assert(agrees_with_poly_constants(kBuiltinRecords[5]));
+static_assert(agrees_with_poly_constants(kBuiltinRecords[6]));
 
 // Check values of "123456789" for the built-in polynomials.
 static_assert(gf2::bitwise_crc("123456789", 16, 0x11021) == 0x31C3);

@@ -129,7 +129,7 @@ template <const Member& M, class V, size_t Acc, bool Masked>
     } else if (Masked) {
         a = clmul::fold_onto(a, k1, _mm_and_si128(clmul::load_block(src + blocks, rev), last));
     }
-    return reduce<M>(a);
+    return clmul::crc_word(clmul::crc_of_wide(a, M, 32 - M.width));
 }
 
 // Folding path over n >= 17 bytes.  Every load is a whole block inside

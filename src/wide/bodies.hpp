@@ -8,6 +8,7 @@
 #include "frame/constants.hpp"
 #include "frame/wide.hpp"
 #include "generic/fold_kernel.hpp"
+#include "generic/kernels.hpp"
 #include "standard/engine.hpp"
 
 namespace qal::inline QAL_ISA::wide {
@@ -18,10 +19,11 @@ template <int I>
 inline constexpr clmul::PolyConstants kBuiltin{unsigned(gf2::degree(uint64_t(generic::kBuiltinRecords[I].poly))),
                                                uint64_t(generic::kBuiltinRecords[I].poly)};
 
-// AccRecord registers for a caller's record, AccBuiltin for a built-in
-// polynomial (by value, as qalsCRC_8u serves them).
+// qalsCRC_8u over len >= wide_paths::kGenericFrom bytes, after its pointer
+// and length checks: AccBuiltin registers for a built-in polynomial (by
+// value, as qalsCRC_8u serves them), AccRecord for a caller's record.
 template <class V, size_t AccRecord, size_t AccBuiltin>
-inline CrcStatus generic_crc(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* rec, uint32_t init,
+[[gnu::always_inline]] inline CrcStatus generic_crc(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* rec, uint32_t init,
                              uint32_t* crc) {
     using generic::fold_crc_wide;
     using generic::kBuiltinRecords;
@@ -35,8 +37,16 @@ inline CrcStatus generic_crc(const uint8_t* src, int32_t len, int64_t poly, cons
         case kBuiltinRecords[5].poly: fold_crc_wide<V, AccBuiltin>(src, init, n, 24, kBuiltin<5>, crc); break;
         case kBuiltinRecords[6].poly: fold_crc_wide<V, AccBuiltin>(src, init, n, 32, kBuiltin<6>, crc); break;
         default: {
-            const uint32_t d = uint32_t(gf2::degree(uint64_t(poly)));
-            fold_crc_wide<V, AccRecord>(src, init, n, d, generic::RecordConstants(*rec, d), crc);
+            // The checks of qalsCRC_8u after the built-in polynomials, in its
+            // order and with its statuses.
+            const int d = gf2::degree(uint64_t(poly));
+            if (!gf2::valid_degree(d)) return crcErrPolyDegree;
+            if (rec == nullptr) {
+                ownCRCBitwise(src, len, uint64_t(poly), init, crc);
+                return crcWarnNoOptPoly;
+            }
+            if (rec->poly != poly) return crcErrBadArg;
+            fold_crc_wide<V, AccRecord>(src, init, n, uint32_t(d), generic::RecordConstants(*rec, uint32_t(d)), crc);
         }
     }
     return crcOk;
@@ -46,7 +56,7 @@ static_assert(kBuiltin<0>.width == 16 && kBuiltin<1>.width == 16 && kBuiltin<2>.
               kBuiltin<6>.width == 32);
 
 template <class V, size_t Acc>
-inline uint32_t standard_crc(uint64_t poly, bool masked, const uint8_t* src, size_t n, uint64_t first,
+[[gnu::always_inline]] inline uint32_t standard_crc(uint64_t poly, bool masked, const uint8_t* src, size_t n, uint64_t first,
                              uint64_t last) {
     using standard::fold_wide;
     const clmul::EdgeMasks m{first, last};

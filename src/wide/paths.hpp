@@ -24,9 +24,9 @@ namespace qal::wide_paths {
 inline constexpr size_t kStandardFrom = 272;
 inline constexpr uint32_t kGenericFrom = 256;
 
-// qalsCRC_8u over len >= kGenericFrom bytes, after its checks, for a built-in
-// polynomial (its own constants) or with the caller's record.  The same
-// arguments, so that qalsCRC_8u's paths reach it with a bare jump.
+// qalsCRC_8u over len >= kGenericFrom bytes after its pointer and length
+// checks: the rest of its dispatch and checks, with its statuses, on the wide
+// passes.  The same arguments, so that qalsCRC_8u reaches it with a bare jump.
 CrcStatus generic_x256(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* rec, uint32_t init,
                        uint32_t* crc);
 CrcStatus generic_x512(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* rec, uint32_t init,
