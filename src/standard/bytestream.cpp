@@ -19,6 +19,15 @@ CrcStatus byte_crc(const uint8_t* src, int32_t len, uint32_t* crc) {
     const size_t n = size_t(len);
     uint32_t r;
     if (n >= kFoldFrom && clmul_allowed()) {
+        // From wide_paths::kStandardFrom bytes the widest pass the processor
+        // has (the library's own check, frame/cpu.hpp), reached by a jump.
+        if (n >= wide_paths::kStandardFrom) {
+            switch (cpu::fold_width()) {
+                case cpu::FoldWidth::x512: return wide_paths::standard_bytes_x512(M.poly, src, n, crc);
+                case cpu::FoldWidth::x256: return wide_paths::standard_bytes_x256(M.poly, src, n, crc);
+                case cpu::FoldWidth::x128: break;
+            }
+        }
         r = fold<M>(src, n);
     } else {
         r = bitwise<M>(src, n);

@@ -136,11 +136,12 @@ template <const Member& M, class V, size_t Acc, bool Masked>
 // src[0..n-1]: blocks are read at offsets p with p + 16 <= n, and the tail is
 // read as the block that ends at n.  From wide_paths::kStandardFrom bytes the
 // widest pass that the processor has (the library's own check, frame/cpu.hpp)
-// takes over; Masked says whether m may clear any bit.
+// takes over for a bit string (Masked: m may clear bits; the byte-stream
+// functions jump to their wide entries themselves).
 template <const Member& M, bool Masked = false>
 inline uint32_t fold(const uint8_t* src, size_t n, clmul::EdgeMasks m = {}) {
     using clmul::v128;
-    if (n >= wide_paths::kStandardFrom) {
+    if (Masked && n >= wide_paths::kStandardFrom) {
         switch (cpu::fold_width()) {
             case cpu::FoldWidth::x512:
                 return wide_paths::standard_x512(M.poly, Masked, src, n, m.first, m.last);

@@ -32,6 +32,12 @@ CrcStatus generic_x256(const uint8_t* src, int32_t len, int64_t poly, const CRCO
 CrcStatus generic_x512(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* rec, uint32_t init,
                        uint32_t* crc);
 
+// The byte-stream function of the standard member with polynomial `poly` over
+// n >= kStandardFrom bytes, after its checks and the gate: stores the CRC
+// through crc and returns crcOk, so that the export reaches it with a jump.
+CrcStatus standard_bytes_x256(uint64_t poly, const uint8_t* src, size_t n, uint32_t* crc);
+CrcStatus standard_bytes_x512(uint64_t poly, const uint8_t* src, size_t n, uint32_t* crc);
+
 // The CRC of the standard member with polynomial `poly` over n >= kStandardFrom
 // bytes whose first and last byte keep the bits of the masks `first` and
 // `last` (clmul::EdgeMasks).  `masked` says whether they may clear any bits.

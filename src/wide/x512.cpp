@@ -16,4 +16,9 @@ uint32_t standard_x512(uint64_t poly, bool masked, const uint8_t* src, size_t n,
     return wide::standard_crc<vec::V512, 4>(poly, masked, src, n, first, last);
 }
 
+CrcStatus standard_bytes_x512(uint64_t poly, const uint8_t* src, size_t n, uint32_t* crc) {
+    *crc = wide::standard_crc<vec::V512, 4>(poly, false, src, n, ~uint64_t(0), ~uint64_t(0));
+    return crcOk;
+}
+
 }  // namespace qal::wide_paths
