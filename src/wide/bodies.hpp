@@ -19,6 +19,24 @@ template <int I>
 inline constexpr clmul::PolyConstants kBuiltin{unsigned(gf2::degree(uint64_t(generic::kBuiltinRecords[I].poly))),
                                                uint64_t(generic::kBuiltinRecords[I].poly)};
 
+// The caller's record: the checks of qalsCRC_8u after the built-in
+// polynomials, in its order and with its statuses.  Out of line, so that the
+// built-in polynomials' way needs no registers saved for this one's.
+template <class V, size_t Acc>
+[[gnu::noinline]] CrcStatus with_record(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* rec,
+                                        uint32_t init, uint32_t* crc) {
+    const int d = gf2::degree(uint64_t(poly));
+    if (!gf2::valid_degree(d)) return crcErrPolyDegree;
+    if (rec == nullptr) {
+        ownCRCBitwise(src, len, uint64_t(poly), init, crc);
+        return crcWarnNoOptPoly;
+    }
+    if (rec->poly != poly) return crcErrBadArg;
+    generic::fold_crc_wide<V, Acc>(src, init, uint32_t(len), uint32_t(d), generic::RecordConstants(*rec, uint32_t(d)),
+                                   crc);
+    return crcOk;
+}
+
 // qalsCRC_8u over len >= wide_paths::kGenericFrom bytes, after its pointer
 // and length checks: AccBuiltin registers for a built-in polynomial (by
 // value, as qalsCRC_8u serves them), AccRecord for a caller's record.
@@ -36,18 +54,7 @@ template <class V, size_t AccRecord, size_t AccBuiltin>
         case kBuiltinRecords[4].poly: fold_crc_wide<V, AccBuiltin>(src, init, n, 24, kBuiltin<4>, crc); break;
         case kBuiltinRecords[5].poly: fold_crc_wide<V, AccBuiltin>(src, init, n, 24, kBuiltin<5>, crc); break;
         case kBuiltinRecords[6].poly: fold_crc_wide<V, AccBuiltin>(src, init, n, 32, kBuiltin<6>, crc); break;
-        default: {
-            // The checks of qalsCRC_8u after the built-in polynomials, in its
-            // order and with its statuses.
-            const int d = gf2::degree(uint64_t(poly));
-            if (!gf2::valid_degree(d)) return crcErrPolyDegree;
-            if (rec == nullptr) {
-                ownCRCBitwise(src, len, uint64_t(poly), init, crc);
-                return crcWarnNoOptPoly;
-            }
-            if (rec->poly != poly) return crcErrBadArg;
-            fold_crc_wide<V, AccRecord>(src, init, n, uint32_t(d), generic::RecordConstants(*rec, uint32_t(d)), crc);
-        }
+        default: return with_record<V, AccRecord>(src, len, poly, rec, init, crc);
     }
     return crcOk;
 }
