@@ -8,10 +8,16 @@
 // of a 128-bit A, lo(A) bits 63..0; (x) is the carry-less product of two
 // 64-bit values, ^ is exclusive or.
 //
-// Modulus.  Both engines compute modulo the normalised polynomial
-// P' = P * x^(32-d) of a CRC polynomial P of degree d: the same residue as
-// modulo P, moved up by 32-d bits, so that one set of 32-bit machinery serves
-// every degree; the CRC is moved back down by 32-d bits at the very end.
+// Modulus (P' normalisation; the one place the library explains it).  Both
+// engines compute modulo the normalised polynomial P' = P * x^(32-d) of a CRC
+// polynomial P of degree d, a 33-bit value with bit 32 set.  A remainder
+// modulo P' is the remainder modulo P moved up by 32-d bits: multiplying the
+// whole division by x^(32-d) moves the remainder and changes nothing else.
+// So every degree uses the same 32-bit residues, the same reduction and the
+// same Barrett step; one shift right by 32-d (crc_down) gives the CRC at the
+// very end.  The residues of a 24-bit polynomial end in eight zero bits and
+// those of a 16-bit one in sixteen: that is the normalisation, not a
+// coincidence of the values.
 //
 // Folding.  If A stands for a piece of the message that is followed by 8m
 // more bytes, its contribution to the CRC is A * x^(8m) modulo P'.  Writing

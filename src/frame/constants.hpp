@@ -13,7 +13,7 @@ namespace qal::inline QAL_ISA::clmul {
 // derived at compile time from P alone, under the names that both folding
 // engines use (frame/clmul.hpp): the standard members' constants, and those
 // of the generic CRC's built-in polynomials on the wide passes.  Every residue
-// is modulo P' = P * x^(32-w), below 2^32 with its low 32-w bits zero, and
+// is modulo P' (frame/clmul.hpp), below 2^32 with its low 32-w bits zero, and
 // enters a product as it stands.  A value can be carried up to kReach blocks.
 class PolyConstants {
 public:

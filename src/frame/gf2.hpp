@@ -3,10 +3,8 @@
 //
 // A polynomial is held in an integer whose bit k is the coefficient of x^k,
 // and a CRC polynomial P of degree d is always given with its leading term.
-// The folding kernels compute modulo the normalised polynomial
-// P' = P * x^(32-d), a 33-bit value with bit 32 set: a remainder modulo P'
-// is the remainder modulo P moved up by 32-d bits, so one set of 32-bit
-// machinery serves every degree, and the final result is moved back down.
+// The folding kernels compute modulo the normalised P' (frame/clmul.hpp says
+// why), which normalise() makes.
 //
 // Everything here is plain integer code: the standard members derive their
 // folding constants from it at compile time, and the record generator runs

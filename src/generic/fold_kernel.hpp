@@ -3,9 +3,8 @@
 // of constants: a CRCOptPoly record read at run time (ownCRCFoldRecord) and
 // the constants of 0x18BB7 fixed at build time (ownCRCFold18BB7).
 //
-// The algebra.  Everything runs modulo P' = P * x^(32-d), where the CRC
-// appears moved up by 32-d bits; I' = I * x^(32-d) is the initial value moved
-// the same way, to the top of a 32-bit word.  After p message bytes have been
+// The algebra.  Everything runs modulo P' (frame/clmul.hpp); I' = I * x^(32-d)
+// is the initial value moved up as the CRC is, to the top of a 32-bit word.  After p message bytes have been
 // absorbed the 128-bit accumulator A satisfies
 //     A == M_p(x) + I' * x^(8p-32)  (mod P'),
 // M_p being the polynomial of those bytes.  It starts as the first block with

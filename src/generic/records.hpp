@@ -2,8 +2,7 @@
 // Optimized-polynomial records: the generator and the seven built-in records.
 //
 // A record holds, for one polynomial P of degree d in {8, 16, 24, 32}, the
-// constants of the eight-lane folding kernel, all modulo the normalised
-// P' = P * x^(32-d):
+// constants of the eight-lane folding kernel, all modulo P' (frame/clmul.hpp):
 //   mu      = floor(x^64 / P')     the Barrett constant
 //   fold[i] = x^E[i] mod P'        E below
 // In its folds the kernel puts fold[i] in the top half of a 64-bit

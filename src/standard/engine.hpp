@@ -2,10 +2,8 @@
 // The engine of the four standard members: one bitwise routine and one
 // four-lane folding engine, both instantiated per member.
 //
-// The CRC of an n-byte message M is M(x) * x^w mod P.  The folding engine
-// works modulo P' = P * x^(32-w) instead, where the same residue appears moved
-// up by 32-w bits, so that every member uses 32-bit constants and one final
-// shift brings the CRC back down.
+// The CRC of an n-byte message M is M(x) * x^w mod P; the folding engine
+// works modulo P' (frame/clmul.hpp).
 //
 // Invariant of the folding path: after the first p bytes have been absorbed,
 // the 128-bit accumulator A satisfies A == M_p(x) (mod P'), M_p being the
