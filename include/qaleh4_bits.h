@@ -197,8 +197,7 @@ static inline CrcStatus qalBitCrc(const QalBitCrc* c, const uint8_t* buf, int64_
      * CRC is the generic CRC of those bytes from init, and qalsCRC_8u writes
      * it to *crc itself.  Handing the call over whole keeps the register off
      * the round trip through memory and the shifts of the general path: on a
-     * 1056-byte transport block that was some 4 % of the call (bench:
-     * face/gCRC24A 8448 bits at offset 0). */
+     * 1056-byte transport block that was some 4 % of the call. */
     if (c->lift == 0 && ((bitOffset | bitLen) & 7) == 0 && bitLen >= 8 * QAL_BITS_TABLE_BYTES &&
         bitLen / 8 <= QAL_BITS_CHUNK)
         return qalsCRC_8u(buf + (size_t)(bitOffset / 8), (int32_t)(bitLen / 8), c->lifted, &c->rec, init, crc);

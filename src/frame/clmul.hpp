@@ -107,10 +107,8 @@ template <size_t Lanes, size_t Blocks>
 // Runs pass(p) for p = from, from + step, ... up to `to` (step divides the
 // distance; step is 64 or 128).  While the cache lines kPrefetchAhead bytes
 // ahead of a pass still lie inside [from, to), they are asked for first: from
-// memory the hardware's own prefetching alone left part of the bandwidth
-// unused (bench: "pair/CRC-32 MPEG-2/qalsCRC_8u/isal 128/67108864", against
-// the peer's 128-bit code, went from 0.95 to 1.00 with it;
-// docs/bench-report.txt has the figures of this code).  No line
+// memory the hardware's own prefetching alone left some 5 % of the bandwidth
+// unused, measured against a peer's 128-bit code over 64 MiB.  No line
 // outside the range is asked for, and a prefetch reads nothing and cannot
 // fault.
 inline constexpr size_t kPrefetchAhead = 1024;

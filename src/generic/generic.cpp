@@ -101,9 +101,8 @@ QAL_API CrcStatus qalsCRC_8u(const uint8_t* src, int32_t len, int64_t poly, cons
     // caller's record is not looked at.  The degrees are known at compile
     // time.  The two most used generic CRCs (CRC-16/T10-DIF and the CRC-32
     // polynomial) are tested first and run in place, without even the jump
-    // to a path of their own: on short inputs each jump shows (bench:
-    // "pair/CRC-16 T10-DIF/qalsCRC_8u/isal 128/32" and
-    // "pair/CRC-32 MPEG-2/qalsCRC_8u/isal 128/32").
+    // to a path of their own: on inputs of a few dozen bytes each jump shows
+    // in the time of a call.
     // The CRC-32 kernel follows its test as the straight path and T10-DIF is
     // one taken branch away.
     if (poly == kBuiltinRecords[kRecord18BB7].poly) {
