@@ -74,6 +74,7 @@ void refused(const QalBitCrc& c, const uint8_t* raw, uint8_t lead) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    qal::fuzz::pick_fold_width(size);
     constexpr size_t kHeader = 16;
     if (size < kHeader) return 0;
     uint64_t g;

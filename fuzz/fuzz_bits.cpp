@@ -47,6 +47,7 @@ int32_t offset(uint8_t selector, const uint8_t* raw, int32_t small_range) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    qal::fuzz::pick_fold_width(size);
     constexpr size_t kHeader = 24;
     if (size < kHeader) return 0;
     const qal::catalogue::Crc& m = qal::test::members()[data[0] % qal::test::members().size()];

@@ -213,6 +213,7 @@ void fuzz_generic(ExactBuffer& msg, size_t n, uint64_t poly, uint32_t init, uint
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    qal::fuzz::pick_fold_width(size);
     constexpr size_t kHeader = 16;
     if (size < kHeader) return 0;
     const uint8_t mode = data[0] % 4;

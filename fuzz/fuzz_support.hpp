@@ -25,6 +25,8 @@
 #include <cstring>
 #include <memory>
 
+#include "frame/cpu.hpp"
+
 // Any difference is a finding: abort, so that libFuzzer saves the input.
 #define QAL_FUZZ_CHECK(cond)                                                            \
     do {                                                                                \
@@ -35,6 +37,17 @@
     } while (0)
 
 namespace qal::fuzz {
+
+// Each input runs at one of the folding widths (its size picks which; at
+// most what the processor has), so that a run reaches the 128-bit paths and
+// every wide one.
+inline void pick_fold_width(size_t size) {
+    constexpr qal::cpu::FoldWidth kWidths[] = {qal::cpu::FoldWidth::x128, qal::cpu::FoldWidth::x256,
+                                              qal::cpu::FoldWidth::x512};
+    static const uint32_t have = uint32_t(qal::cpu::detect_fold_width());  // CPUID once: it is slow
+    const uint32_t pick = uint32_t(kWidths[size % 3]);
+    qal::cpu::g_fold_width.store(pick < have ? pick : have, std::memory_order_relaxed);
+}
 
 class ExactBuffer {
 public:
