@@ -161,7 +161,7 @@ TEST_P(Width, BitStreamFunctionsMatchTheModel) {
     const std::vector<uint8_t> data = rnd.bytes(1400);
     GuardedBuffer guard(1400);
     for (const Crc& c : members()) {
-        for (int32_t bits = 8 * 240; bits <= 8 * 1300; bits += (bits < 8 * 600 ? 3 : 97)) {
+        for (int32_t bits = 8 * 100; bits <= 8 * 1300; bits += (bits < 8 * 600 ? 3 : 97)) {
             const int32_t src_off = bits % 8;
             const int32_t dst_off = (bits / 8) % 9;
             const size_t n = (size_t(bits) + 7) / 8;

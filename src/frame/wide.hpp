@@ -77,6 +77,21 @@ template <class V, size_t Acc, size_t R, clmul::FoldConstants K>
     }(std::make_index_sequence<Acc>{});
 }
 
+// x followed by the Q blocks from p on: x * x^(128Q) + sum of block j *
+// x^(128(Q-1-j)), all products side by side.
+template <size_t Q, clmul::FoldConstants K>
+[[gnu::always_inline]] inline v128 last_blocks(v128 x, const uint8_t* p, const K& k) {
+    const v128 rev = clmul::reverse_mask();
+    v128 sum = clmul::load_block(p + clmul::kBlockBytes * (Q - 1), rev);
+    sum = clmul::fold_onto(x, clmul::carry_by(k, int(Q)), sum);
+    [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
+        ((sum = clmul::fold_onto(clmul::load_block(p + clmul::kBlockBytes * J, rev), clmul::carry_by(k, int(Q - 1 - J)),
+                                 sum)),
+         ...);
+    }(std::make_index_sequence<Q - 1>{});
+    return sum;
+}
+
 // Folds the blocks of [src, src + len) into one 128-bit value, the block at
 // src taken as `first` (the caller's form of it: with the initial value on
 // top, or with its first byte masked).  len is a multiple of 16 and at least
@@ -112,12 +127,14 @@ template <class V, size_t Acc, clmul::FoldConstants K>
         ((r == R ? (x = last_step_and_merge<V, Acc, R>(acc, steps_end, k_step, rev, k), true) : false) || ...);
     }(std::make_index_sequence<Acc>{});
 
-    // The blocks left (fewer than kLanes), one lane.
-    const v128 rev128 = clmul::reverse_mask();
-    const v128 k1 = clmul::carry_by(k, 1);
-    for (const uint8_t* p = steps_end + r * V::kBytes; p != src + len; p += clmul::kBlockBytes) {
-        x = clmul::fold_onto(x, k1, clmul::load_block(p, rev128));
-    }
+    // The q blocks left (fewer than kLanes) in one level of products: x
+    // carried q blocks, block j carried by the q - 1 - j that follow it, the
+    // last as it stands.  One form per q.
+    const uint8_t* const p = steps_end + r * V::kBytes;
+    const size_t q = size_t(src + len - p) / clmul::kBlockBytes;
+    [&]<size_t... Q>(std::index_sequence<Q...>) __attribute__((always_inline)) {
+        ((q == Q + 1 ? (x = last_blocks<Q + 1>(x, p, k), true) : false) || ...);
+    }(std::make_index_sequence<V::kLanes - 1>{});
     return x;
 }
 

@@ -37,23 +37,35 @@ template <class V, size_t Acc>
     return crcOk;
 }
 
+// A built-in polynomial: Acc registers once the whole blocks fill them,
+// AccShort below (fewer registers fill sooner).
+template <class V, size_t Acc, size_t AccShort>
+[[gnu::always_inline]] inline void builtin(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d,
+                                           const clmul::PolyConstants& k, uint32_t* crc) {
+    if (AccShort == Acc || n >= Acc * V::kBytes) {
+        generic::fold_crc_wide<V, Acc>(src, init, n, d, k, crc);
+    } else {
+        generic::fold_crc_wide<V, AccShort>(src, init, n, d, k, crc);
+    }
+}
+
 // qalsCRC_8u over len >= wide_paths::kGenericFrom bytes, after its pointer
 // and length checks: AccBuiltin registers for a built-in polynomial (by
 // value, as qalsCRC_8u serves them), AccRecord for a caller's record.
-template <class V, size_t AccRecord, size_t AccBuiltin>
+template <class V, size_t AccRecord, size_t AccBuiltin, size_t AccShort>
 [[gnu::always_inline]] inline CrcStatus generic_crc(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* rec, uint32_t init,
                              uint32_t* crc) {
     using generic::fold_crc_wide;
     using generic::kBuiltinRecords;
     const uint32_t n = uint32_t(len);
     switch (poly) {
-        case kBuiltinRecords[0].poly: fold_crc_wide<V, AccBuiltin>(src, init, n, 16, kBuiltin<0>, crc); break;
-        case kBuiltinRecords[1].poly: fold_crc_wide<V, AccBuiltin>(src, init, n, 16, kBuiltin<1>, crc); break;
-        case kBuiltinRecords[2].poly: fold_crc_wide<V, AccBuiltin>(src, init, n, 16, kBuiltin<2>, crc); break;
-        case kBuiltinRecords[3].poly: fold_crc_wide<V, AccBuiltin>(src, init, n, 24, kBuiltin<3>, crc); break;
-        case kBuiltinRecords[4].poly: fold_crc_wide<V, AccBuiltin>(src, init, n, 24, kBuiltin<4>, crc); break;
-        case kBuiltinRecords[5].poly: fold_crc_wide<V, AccBuiltin>(src, init, n, 24, kBuiltin<5>, crc); break;
-        case kBuiltinRecords[6].poly: fold_crc_wide<V, AccBuiltin>(src, init, n, 32, kBuiltin<6>, crc); break;
+        case kBuiltinRecords[0].poly: builtin<V, AccBuiltin, AccShort>(src, init, n, 16, kBuiltin<0>, crc); break;
+        case kBuiltinRecords[1].poly: builtin<V, AccBuiltin, AccShort>(src, init, n, 16, kBuiltin<1>, crc); break;
+        case kBuiltinRecords[2].poly: builtin<V, AccBuiltin, AccShort>(src, init, n, 16, kBuiltin<2>, crc); break;
+        case kBuiltinRecords[3].poly: builtin<V, AccBuiltin, AccShort>(src, init, n, 24, kBuiltin<3>, crc); break;
+        case kBuiltinRecords[4].poly: builtin<V, AccBuiltin, AccShort>(src, init, n, 24, kBuiltin<4>, crc); break;
+        case kBuiltinRecords[5].poly: builtin<V, AccBuiltin, AccShort>(src, init, n, 24, kBuiltin<5>, crc); break;
+        case kBuiltinRecords[6].poly: builtin<V, AccBuiltin, AccShort>(src, init, n, 32, kBuiltin<6>, crc); break;
         default: return with_record<V, AccRecord>(src, len, poly, rec, init, crc);
     }
     return crcOk;
@@ -62,24 +74,30 @@ static_assert(kBuiltin<0>.width == 16 && kBuiltin<1>.width == 16 && kBuiltin<2>.
               kBuiltin<3>.width == 24 && kBuiltin<4>.width == 24 && kBuiltin<5>.width == 24 &&
               kBuiltin<6>.width == 32);
 
-template <class V, size_t Acc>
-[[gnu::always_inline]] inline uint32_t standard_crc(uint64_t poly, bool masked, const uint8_t* src, size_t n, uint64_t first,
-                             uint64_t last) {
-    using standard::fold_wide;
-    const clmul::EdgeMasks m{first, last};
+// A member over n bytes: Acc registers once the whole blocks that the pass
+// takes fill them (a bit string keeps its masked last block out of the pass
+// when n is a multiple of 16), AccShort below.
+template <const standard::Member& M, class V, size_t Acc, size_t AccShort, bool Masked>
+[[gnu::always_inline]] inline uint32_t member(const uint8_t* src, size_t n, clmul::EdgeMasks m) {
+    const size_t blocks = Masked && n % clmul::kBlockBytes == 0 ? n - clmul::kBlockBytes : n & ~(clmul::kBlockBytes - 1);
+    if (AccShort == Acc || blocks >= Acc * V::kBytes) return standard::fold_wide<M, V, Acc, Masked>(src, n, m);
+    return standard::fold_wide<M, V, AccShort, Masked>(src, n, m);
+}
+
+template <const standard::Member& M, class V, size_t Acc, size_t AccShort>
+[[gnu::always_inline]] inline uint32_t member(bool masked, const uint8_t* src, size_t n, uint64_t first, uint64_t last) {
+    return masked ? member<M, V, Acc, AccShort, true>(src, n, {first, last})
+                  : member<M, V, Acc, AccShort, false>(src, n, {});
+}
+
+template <class V, size_t Acc, size_t AccShort>
+[[gnu::always_inline]] inline uint32_t standard_crc(uint64_t poly, bool masked, const uint8_t* src, size_t n,
+                                                    uint64_t first, uint64_t last) {
     switch (poly) {
-        case standard::kCrc16.poly:
-            return masked ? fold_wide<standard::kCrc16, V, Acc, true>(src, n, m)
-                          : fold_wide<standard::kCrc16, V, Acc, false>(src, n);
-        case standard::kCrc24a.poly:
-            return masked ? fold_wide<standard::kCrc24a, V, Acc, true>(src, n, m)
-                          : fold_wide<standard::kCrc24a, V, Acc, false>(src, n);
-        case standard::kCrc24b.poly:
-            return masked ? fold_wide<standard::kCrc24b, V, Acc, true>(src, n, m)
-                          : fold_wide<standard::kCrc24b, V, Acc, false>(src, n);
-        default:
-            return masked ? fold_wide<standard::kCrc24c, V, Acc, true>(src, n, m)
-                          : fold_wide<standard::kCrc24c, V, Acc, false>(src, n);
+        case standard::kCrc16.poly: return member<standard::kCrc16, V, Acc, AccShort>(masked, src, n, first, last);
+        case standard::kCrc24a.poly: return member<standard::kCrc24a, V, Acc, AccShort>(masked, src, n, first, last);
+        case standard::kCrc24b.poly: return member<standard::kCrc24b, V, Acc, AccShort>(masked, src, n, first, last);
+        default: return member<standard::kCrc24c, V, Acc, AccShort>(masked, src, n, first, last);
     }
 }
 

@@ -21,8 +21,10 @@ namespace qal::wide_paths {
 
 // From these lengths (bytes) the standard members and the generic CRC take the
 // widest pass the processor has.
-inline constexpr size_t kStandardFrom = 272;
-inline constexpr uint32_t kGenericFrom = 256;
+// 128 bytes fill the two 512-bit or four 256-bit registers of the shortest
+// pass; a member's bit string may keep one more block out of it.
+inline constexpr size_t kStandardFrom = 144;
+inline constexpr uint32_t kGenericFrom = 128;
 
 // qalsCRC_8u over len >= kGenericFrom bytes after its pointer and length
 // checks: the rest of its dispatch and checks, with its statuses, on the wide
