@@ -151,6 +151,15 @@ def table_head(title, first, cols):
     return [f"### {title}", "", f"| {first} | " + " | ".join(cols) + " |", "|---:|" + "---:|" * len(cols)]
 
 
+def sized_table(title, note, labels, sizes, rows):
+    """A table under a heading and a note: the left-aligned columns `labels`,
+    then one right-aligned column per message size in bytes; `rows` are its
+    lines, ready made."""
+    return [f"### {title}", "", note, "",
+            "| " + " | ".join(labels) + " | " + " | ".join(size_label(s, "bytes") for s in sizes) + " |",
+            "|" + ":---|" * len(labels) + "---:|" * len(sizes), *rows, ""]
+
+
 def split_table(run, title, unit, cols):
     """A section as two tables over the sizes of its implementations: ns per
     call below 1 KiB and GB/s from 1 KiB on.  A column is (title,
@@ -387,17 +396,16 @@ def pair_table(run):
     if not pairs:
         return []
     sizes = sorted({s for (_, s) in run.pairs})
-    lines = ["### Paired: each library function against its peer (x, median of 101 alternating rounds)", "",
-             "The peer's time over the library's (above 1: the library is faster), at message sizes in bytes "
-             "(a bit-stream function over the same bytes). A function without a width runs the library's "
-             "own choice; a width after it is forced.", "",
-             "| CRC | library / peer | " + " | ".join(size_label(s, "bytes") for s in sizes) + " |",
-             "|:---|:---|" + "---:|" * len(sizes)]
+    rows = []
     for p in pairs:
         fam, lib, peer = pair_sides(run, p)
         cells = [f"{run.pairs[(p, s)]:.2f}" if (p, s) in run.pairs else "–" for s in sizes]
-        lines.append(f"| {fam} | {lib} / {peer} | " + " | ".join(cells) + " |")
-    return lines + [""]
+        rows.append(f"| {fam} | {lib} / {peer} | " + " | ".join(cells) + " |")
+    return sized_table("Paired: each library function against its peer (x, median of 101 alternating rounds)",
+                       "The peer's time over the library's (above 1: the library is faster), at message sizes "
+                       "in bytes (a bit-stream function over the same bytes). A function without a width runs "
+                       "the library's own choice; a width after it is forced.",
+                       ["CRC", "library / peer"], sizes, rows)
 
 
 def thread_table(run, chosen):
@@ -491,17 +499,15 @@ def width_tables(run, widths):
                 paired.append(f"| {title} | {label} | {peer_title} | " + " | ".join(cells) + " |")
     out = []
     if gbs:
-        out += ["### Each folding width: GB/s", "",
-                "From 256 bytes, the first length a wide pass runs at (below it every width runs the same "
-                "code), in GB/s throughout; a bit-stream function over the same bytes.", "",
-                "| function | width | " + " | ".join(size_label(s, "bytes") for s in WIDE_SIZES) + " |",
-                "|:---|:---|" + "---:|" * len(WIDE_SIZES), *gbs, ""]
+        out += sized_table("Each folding width: GB/s",
+                           "From 256 bytes, the first length a wide pass runs at (below it every width runs the "
+                           "same code), in GB/s throughout; a bit-stream function over the same bytes.",
+                           ["function", "width"], WIDE_SIZES, gbs)
     if paired:
-        out += ["### Each folding width paired against ISA-L's dispatching functions (x)", "",
-                "ISA-L's time over the library's, median of 101 alternating rounds (above 1: the library is "
-                "faster); ISA-L picks its own widest code.", "",
-                "| function | width | peer | " + " | ".join(size_label(s, "bytes") for s in PAIR_SIZES) + " |",
-                "|:---|:---|:---|" + "---:|" * len(PAIR_SIZES), *paired, ""]
+        out += sized_table("Each folding width paired against ISA-L's dispatching functions (x)",
+                           "ISA-L's time over the library's, median of 101 alternating rounds (above 1: the "
+                           "library is faster); ISA-L picks its own widest code.",
+                           ["function", "width", "peer"], PAIR_SIZES, paired)
     return out
 
 
