@@ -52,6 +52,8 @@ extern const std::vector<int64_t> kPairSizes;
 // The sizes of the rows of a forced narrower width: from the first length a
 // wide pass runs at (below it, every width runs the same code).
 extern const std::vector<int64_t> kWideSizes;
+// The same messages in bits, for the bit-stream functions.
+extern const std::vector<int64_t> kWideBitSizes;
 
 // ---- Rows of the catalogue ---------------------------------------------------
 
@@ -92,7 +94,8 @@ const char* width_name(Width w);
 const std::vector<Width>& forced_widths();
 // Why a narrower width is not forced, in words ("" if none is left out).
 const std::string& skipped_widths();
-// Whether the processor has the width (any width up to the chosen one).
+// Whether the library can run the width here: any width up to its own
+// choice.
 bool has_width(Width w);
 
 // ---- Implementations (library.cpp, peers.cpp) --------------------------------

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 //
-// The data every benchmark reads, and the sizes it reads.
+// The data every benchmark reads, and the sizes it reads.  Every list of
+// sizes lives in this one unit: those made from others (kBitSizes,
+// kWideBitSizes) are then initialised after them, an order that across
+// units would be unspecified.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -42,5 +45,10 @@ const std::vector<int64_t> kBitSizes = [] {
 }();
 const std::vector<int64_t> kPairSizes = {32, 128, 256, 1024, 4 << 10, 64 << 10, 1 << 20, 64 << 20};
 const std::vector<int64_t> kWideSizes = {256, 1024, 4 << 10, 64 << 10, 1 << 20, 64 << 20};
+const std::vector<int64_t> kWideBitSizes = [] {
+    std::vector<int64_t> v;
+    for (int64_t b : kWideSizes) v.push_back(8 * b);
+    return v;
+}();
 
 }  // namespace qal::bench

@@ -68,12 +68,6 @@ constexpr WideRow kWideRows[] = {{kT10dif, "qalsCRC_8u"},
                                  {kCrc16, "qalsCRC16_8u"},
                                  {kCrc24a, "qalsCRC24a_1u"}};
 
-const std::vector<int64_t> kWideBitSizes = [] {
-    std::vector<int64_t> v;
-    for (int64_t b : kWideSizes) v.push_back(8 * b);
-    return v;
-}();
-
 }  // namespace
 
 void add_library(std::vector<Impl>& v) {

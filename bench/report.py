@@ -584,12 +584,12 @@ def target_table(run, widths):
     if not rows:
         return []
     out = ["### The speed targets of the wide folding passes", "",
-           "Each target beside this run's figure: a time ratio (below 1: the first is faster) or a speed "
-           "ratio (above 1: the first is faster), from the paired rounds, the dense curves or the table of "
-           "all cores.", "",
+           "Each target beside this run's figure, to three places so that a miss by less than 1 % shows: "
+           "a time ratio (below 1: the first is faster) or a speed ratio (above 1: the first is faster), "
+           "from the paired rounds, the dense curves or the table of all cores.", "",
            "| what | measure | target | measured | met |", "|:---|:---|:---|---:|:---:|"]
     for what, measure, target, value, met in rows:
-        out.append(f"| {what} | {measure} | {target} | {value:.2f} | {'yes' if met else 'no'} |")
+        out.append(f"| {what} | {measure} | {target} | {value:.3f} | {'yes' if met else 'no'} |")
     return out + [""]
 
 
