@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """Turns the JSON of one benchmark run into tables and a figure.
 
-    report.py RESULTS.json [--machine TEXT] [--table FILE] [--figure FILE.png]
+    report.py RESULTS.json [--machine TEXT] [--command TEXT] [--table FILE] [--figure FILE.png]
 
 Prints Markdown tables, each either of ns per call (messages below 1 KiB) or
 of GB/s (10^9 bytes per second, from 1 KiB on), with the terms they use
@@ -704,6 +704,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("results")
     ap.add_argument("--machine", default="")
+    ap.add_argument("--command", default="", help="the command that made the results, for the report")
     ap.add_argument("--table")
     ap.add_argument("--figure")
     a = ap.parse_args()
@@ -712,6 +713,8 @@ def main():
     out = []
     if a.machine:
         out += [f"Machine: {a.machine}.", ""]
+    if a.command:
+        out += [f"Made by: `{a.command}`.", ""]
     out += widths.lines()
     out += NOTES
     out += TERMS
