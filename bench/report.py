@@ -2,13 +2,15 @@
 # SPDX-License-Identifier: MIT
 """Turns the JSON of one benchmark run into tables and a figure.
 
-    report.py RESULTS.json [--machine TEXT] [--table FILE] [--figure FILE.png]
+    report.py RESULTS.json [--machine TEXT] [--command TEXT] [--table FILE] [--figure FILE.png]
 
 Prints Markdown tables, each either of ns per call (messages below 1 KiB) or
 of GB/s (10^9 bytes per second, from 1 KiB on), with the terms they use
-explained once at the top.  --table also writes them to FILE; --figure draws,
-with gnuplot, throughput against power-of-two sizes beside ns per call at
-every length from 1 to 300 bytes.
+explained once at the top, the folding width the library chose and each
+narrower width forced as rows of their own, and the speed targets beside the
+figures measured.  --table also writes them to FILE; --figure draws, with
+gnuplot, throughput against power-of-two sizes beside ns per call at every
+length from 1 to 512 bytes and at a spread to 4 KiB.
 """
 import argparse
 import json
@@ -131,8 +133,13 @@ TERMS = [
     "benchmarks.",
     "- **ISA-L** is called through its dispatching functions, which pick the widest code the "
     "processor runs (on one with AVX-512 and VPCLMULQDQ, folds of 512 bits); **ISA-L 128** is its "
-    "AVX version that folds 128 bits per carry-less multiplication, the instruction set this "
-    "library is built for.",
+    "AVX version that folds 128 bits per carry-less multiplication, the peer of the library's "
+    "128-bit passes.",
+    "- **x512, x256, x128**: the register width of the library's folding passes (VPCLMULQDQ on 512- "
+    "or 256-bit registers, PCLMULQDQ on 128-bit ones). The library chooses the widest the processor "
+    "has, by its own check; a function named without a width runs that choice, and **forced** rows "
+    "cap the library at a narrower width for their calls only. The wide passes start at 256 bytes "
+    "(qalsCRC_8u) and 272 bytes (the standard members): below that every width runs the same code.",
     "",
 ]
 
@@ -142,6 +149,15 @@ def table_head(title, first, cols):
     first column is `first` and whose other columns, right-aligned, are
     `cols`."""
     return [f"### {title}", "", f"| {first} | " + " | ".join(cols) + " |", "|---:|" + "---:|" * len(cols)]
+
+
+def sized_table(title, note, labels, sizes, rows):
+    """A table under a heading and a note: the left-aligned columns `labels`,
+    then one right-aligned column per message size in bytes; `rows` are its
+    lines, ready made."""
+    return [f"### {title}", "", note, "",
+            "| " + " | ".join(labels) + " | " + " | ".join(size_label(s, "bytes") for s in sizes) + " |",
+            "|" + ":---|" * len(labels) + "---:|" * len(sizes), *rows, ""]
 
 
 def split_table(run, title, unit, cols):
@@ -250,11 +266,16 @@ def catalogue_tables(run):
     return out + [""]
 
 
-# The curves of the dense figure and table: (title, implementation).
+# The curves of the dense figure and table: (title, implementation, colour).
 DENSE = [
     ("qalsCRC\\_8u 0x18BB7, built in", "CRC-16 T10-DIF/qalsCRC_8u", "#1f5fbf"),
+    ("qalsCRC\\_8u 0x18BB7, x256 forced", "CRC-16 T10-DIF/qalsCRC_8u x256", "#6baed6"),
+    ("qalsCRC\\_8u 0x18BB7, x128 forced", "CRC-16 T10-DIF/qalsCRC_8u x128", "#9ecae1"),
+    ("qalsCRC\\_8u 0x104C11DB7, built in", "CRC-32 MPEG-2/qalsCRC_8u", "#8c564b"),
     ("qalsCRC\\_8u 0x15D6DCB, record", "CRC-24 FLEXRAY-A/qalsCRC_8u", "#2ca02c"),
     ("qalsCRC24a\\_8u", "CRC24a/qalsCRC24a_8u", "#9467bd"),
+    ("qalsCRC24a\\_8u, x256 forced", "CRC24a/qalsCRC24a_8u x256", "#c5b0d5"),
+    ("qalsCRC24a\\_8u, x128 forced", "CRC24a/qalsCRC24a_8u x128", "#dadaeb"),
     ("ISA-L crc16\\_t10dif", "CRC-16 T10-DIF/isal", "#d62728"),
     ("ISA-L 128 crc16\\_t10dif", "CRC-16 T10-DIF/isal 128", "#ff7f0e"),
 ]
@@ -292,56 +313,113 @@ def face_tables(run):
     return out
 
 
+def neighbours(c, n):
+    """The lengths timed just below and just above n on curve c."""
+    keys = sorted(c)
+    i = keys.index(n)
+    return (c[keys[i - 1]] if i > 0 else None), (c[keys[i + 1]] if i + 1 < len(keys) else None)
+
+
+DENSE_COLUMNS = (1, 17, 64, 255, 256, 272, 512, 1024, 2048, 4096)
+
+
 def dense_table(run):
     """Per curve: the lengths slower than both neighbours, and the steps."""
     curves = [(t.replace("\\", ""), i) for t, i, _ in DENSE if i in run.dense]
     if not curves:
         return []
-    out = ["### Every length from 1 to 300 bytes: ns per call", "",
+    out = ["### Every length from 1 to 512 bytes, and a spread to 4 KiB: ns per call", "",
            "Three runs of 201 rounds, each round timing every length in turn with a batch of calls of at "
-           "least 10 us; per length the fastest round counts. The figure draws the whole curve. A *dip* is a length slower than both its neighbours by more than 10 %; a *step* "
-           "a rise of more than 15 % from one length to the next that the following lengths keep (the four "
-           "largest).", "",
-           "| implementation | 1 B | 16 B | 17 B | 64 B | 128 B | 256 B | 300 B | dips | steps |",
-           "|:---|---:|---:|---:|---:|---:|---:|---:|:---|:---|"]
+           "least 10 us; per length the fastest round counts. Every length up to 512 bytes is timed, then "
+           "each multiple of 32 bytes and the two neighbours of each multiple of 128, up to 4096. The figure "
+           "draws the whole curve. A *dip* is a length slower than both its timed neighbours by more than "
+           "10 % (the six worst); a *step* a rise of more than 15 % from one length to the next that the "
+           "following lengths keep (the four largest).", "",
+           "| implementation | " + " | ".join(size_label(n, "bytes") for n in DENSE_COLUMNS) + " | dips | steps |",
+           "|:---|" + "---:|" * len(DENSE_COLUMNS) + ":---|:---|"]
     for title, impl in curves:
         c = run.dense[impl]
         dips, steps = [], []
-        for n in sorted(c):
-            a, b = c.get(n - 1), c.get(n + 1)
+        keys = sorted(c)
+        for k, n in enumerate(keys):
+            a, b = neighbours(c, n)
             if a and b and c[n] > 1.10 * max(a, b):
-                dips.append(f"{n} ({c[n]:.1f} ns)")
-            nxt = [c[k] for k in range(n + 1, n + 4) if k in c]
+                dips.append((c[n] / max(a, b), n))
+            nxt = [c[m] for m in keys[k + 1:k + 4]]
             if a and c[n] > 1.15 * a and nxt and min(nxt) > 1.15 * a:
                 steps.append((c[n] / a, n, a))
+        dips = [f"{n} ({c[n]:.1f} ns)" for _, n in sorted(sorted(dips)[-6:], key=lambda t: t[1])]
         # The four largest steps, in order of length.
-        steps = [f"{n - 1}→{n} ({a:.1f}→{c[n]:.1f})" for _, n, a in sorted(sorted(steps)[-4:], key=lambda t: t[1])]
-        cells = [f"{c[n]:.1f}" if n in c else "–" for n in (1, 16, 17, 64, 128, 256, 300)]
+        steps = [f"{keys[keys.index(n) - 1]}→{n} ({a:.1f}→{c[n]:.1f})"
+                 for _, n, a in sorted(sorted(steps)[-4:], key=lambda t: t[1])]
+        cells = [f"{c[n]:.1f}" if n in c else "–" for n in DENSE_COLUMNS]
         out.append(f"| {title} | " + " | ".join(cells) + f" | {', '.join(dips) or 'none'} | "
                    f"{', '.join(steps) or 'none'} |")
     return out + [""]
 
 
+ISAL_NAMES = {"CRC-16 T10-DIF": "crc16_t10dif", "CRC-32 MPEG-2": "crc32_ieee"}
+
+
+def pair_sides(run, key):
+    """The CRC of a pair, its library side, and its peer side named as the
+    tables name it (ISA-L's function by name, a peer of another CRC with
+    that CRC's name)."""
+    fam, lib, peer = key.split("/")
+    peer_fam = fam
+    for f in {i.split("/")[0] for i in run.impls()}:
+        if peer.startswith(f + " "):
+            peer_fam, peer = f, peer[len(f) + 1:]
+    if peer in ("isal", "isal 128"):
+        peer = ("ISA-L 128 " if peer == "isal 128" else "ISA-L ") + ISAL_NAMES.get(peer_fam, "")
+    elif peer_fam != fam:
+        peer = f"{peer} of {peer_fam}"
+    return fam, lib, peer
+
+
+def pair_group(key):
+    """The order of the pairs in their table: against ISA-L (the generic CRC,
+    then the members; the library's own width, then the narrower ones
+    forced), width against width, record against built in, member against
+    the generic CRC."""
+    fam, lib, peer = key.split("/")
+    width = 2 if lib.endswith(" x128") else 1 if lib.endswith(" x256") else 0
+    if "isal" in peer:
+        return (0, not lib.startswith("qalsCRC_8u"), fam, lib.split(" ")[0], width, peer)
+    if width:
+        return (1, False, fam, lib, 0, peer)
+    return (2 if fam.startswith("CRC-24 FLEXRAY") else 3, False, fam, lib, 0, peer)
+
+
 def pair_table(run):
-    pairs = sorted({p for (p, _) in run.pairs}, key=lambda p: ("/isal" not in p, p))
+    pairs = sorted({p for (p, _) in run.pairs}, key=pair_group)
     if not pairs:
         return []
     sizes = sorted({s for (_, s) in run.pairs})
-    lines = table_head("Paired: each library function against its peer (x, median of 101 alternating rounds)", "size",
-                       [f"{p.split('/')[1]} / {p.split('/')[2]} ({p.split('/')[0]})" for p in pairs])
-    for s in sizes:
-        cells = [f"{run.pairs[(p, s)]:.2f}" if (p, s) in run.pairs else "–" for p in pairs]
-        lines.append(f"| {size_label(s, 'bytes')} | " + " | ".join(cells) + " |")
-    return lines + [""]
+    rows = []
+    for p in pairs:
+        fam, lib, peer = pair_sides(run, p)
+        cells = [f"{run.pairs[(p, s)]:.2f}" if (p, s) in run.pairs else "–" for s in sizes]
+        rows.append(f"| {fam} | {lib} / {peer} | " + " | ".join(cells) + " |")
+    return sized_table("Paired: each library function against its peer (x, median of 101 alternating rounds)",
+                       "The peer's time over the library's (above 1: the library is faster), at message sizes "
+                       "in bytes (a bit-stream function over the same bytes). A function without a width runs "
+                       "the library's own choice; a width after it is forced.",
+                       ["CRC", "library / peer"], sizes, rows)
 
 
-def thread_table(run):
+def thread_table(run, chosen):
     impls = sorted({i for (i, _) in run.threads})
     if not impls:
         return []
     counts = sorted({t for (_, t) in run.threads})
+
+    def title(i):
+        fam, fn = i.rsplit("/", 1)
+        return f"{'ISA-L' if fn == 'isal' else fn} ({fam}{', ' + chosen if chosen and fn != 'isal' else ''})"
+
     lines = table_head("All cores at once, each thread over its own 1 MiB buffer (GB/s in total)", "threads",
-                       [c for i in impls for c in (f"{i.split('/')[-1]} ({i.split('/')[0]})", "scaling")])
+                       [c for i in impls for c in (title(i), "scaling")])
     for t in counts:
         cells = []
         for i in impls:
@@ -350,6 +428,169 @@ def thread_table(run):
             cells.append(f"{bps / one:.1f}" if bps and one else "–")
         lines.append(f"| {t} | " + " | ".join(cells) + " |")
     return lines + [""]
+
+
+class Widths:
+    """The folding widths of the run: the library's own choice and the
+    narrower ones forced, as the program recorded them."""
+
+    def __init__(self, run):
+        ctx = run.context
+        self.chosen = f"x{ctx['fold_width']}" if ctx.get("fold_width") else ""
+        self.forced = [f"x{w}" for w in str(ctx.get("forced_widths", "")).split()]
+        self.skipped = ctx.get("skipped_widths", "")
+
+    def rows(self):
+        """(implementation suffix, width label) of each width, widest first."""
+        return [("", f"{self.chosen}, the library's choice" if self.chosen else "the library's choice")] + \
+            [(f" {w}", f"{w}, forced") for w in self.forced]
+
+    def lines(self):
+        if not self.chosen:
+            return []
+        bits = self.chosen[1:]
+        out = [f"Folding width: the library chose {bits}-bit registers ({self.chosen}) on this processor, by "
+               "its own CPUID and XGETBV check; every row without a width runs that choice."]
+        if self.forced:
+            out[0] += " Each narrower width, forced, has rows of its own: " + ", ".join(self.forced) + "."
+        if self.skipped:
+            out[0] += f" Not forced: {self.skipped}."
+        return out + [""]
+
+
+# The functions timed at every width: (title, family, function, unit, peers).
+WIDE = [
+    ("qalsCRC_8u 0x18BB7", "CRC-16 T10-DIF", "qalsCRC_8u", "bytes",
+     [("ISA-L crc16_t10dif", "CRC-16 T10-DIF/isal"), ("ISA-L 128 crc16_t10dif", "CRC-16 T10-DIF/isal 128")]),
+    ("qalsCRC_8u 0x104C11DB7", "CRC-32 MPEG-2", "qalsCRC_8u", "bytes",
+     [("ISA-L crc32_ieee", "CRC-32 MPEG-2/isal"), ("ISA-L 128 crc32_ieee", "CRC-32 MPEG-2/isal 128")]),
+    ("qalsCRC24a_8u", "CRC24a", "qalsCRC24a_8u", "bytes", []),
+    ("qalsCRC16_8u", "CRC16", "qalsCRC16_8u", "bytes", []),
+    ("qalsCRC24a_1u", "CRC24a", "qalsCRC24a_1u", "bits", []),
+]
+WIDE_SIZES = (256, 1024, 4096, 65536, 1 << 20, 64 << 20)
+PAIR_SIZES = (32, 128, 256, 1024, 4096, 65536, 1 << 20, 64 << 20)
+
+
+def width_tables(run, widths):
+    """Each function at each width (the forced ones as rows of their own):
+    GB/s, and paired against ISA-L's dispatching crc16_t10dif or
+    crc32_ieee."""
+    gbs = []
+    for title, fam, fn, unit, peers in WIDE:
+        mul = 8 if unit == "bits" else 1
+        for suffix, label in widths.rows():
+            impl = f"{fam}/{fn}{suffix}"
+            if run.has(impl):
+                gbs.append(f"| {title} | {label} | " +
+                           " | ".join(gbs_cell(run.get(impl, mul * s)) for s in WIDE_SIZES) + " |")
+        for peer_title, impl in peers:
+            if run.has(impl):
+                gbs.append(f"| {peer_title} | its own | " +
+                           " | ".join(gbs_cell(run.get(impl, s)) for s in WIDE_SIZES) + " |")
+    paired = []
+    for title, fam, fn, unit, _ in WIDE:
+        peer = "isal" if fam in ("CRC-16 T10-DIF", "CRC-32 MPEG-2") else "CRC-16 T10-DIF isal"
+        peer_title = "ISA-L crc32_ieee" if fam == "CRC-32 MPEG-2" else "ISA-L crc16_t10dif"
+        for suffix, label in widths.rows():
+            key = f"{fam}/{fn}{suffix}/{peer}"
+            if any((key, s) in run.pairs for s in PAIR_SIZES):
+                cells = [f"{run.pairs[(key, s)]:.2f}" if (key, s) in run.pairs else "–" for s in PAIR_SIZES]
+                paired.append(f"| {title} | {label} | {peer_title} | " + " | ".join(cells) + " |")
+    out = []
+    if gbs:
+        out += sized_table("Each folding width: GB/s",
+                           "From 256 bytes, the first length a wide pass runs at (below it every width runs the "
+                           "same code), in GB/s throughout; a bit-stream function over the same bytes.",
+                           ["function", "width"], WIDE_SIZES, gbs)
+    if paired:
+        out += sized_table("Each folding width paired against ISA-L's dispatching functions (x)",
+                           "ISA-L's time over the library's, median of 101 alternating rounds (above 1: the "
+                           "library is faster); ISA-L picks its own widest code.",
+                           ["function", "width", "peer"], PAIR_SIZES, paired)
+    return out
+
+
+def worst_against_x128(run, impl, start):
+    """The largest time ratio of a curve to the same function forced to x128,
+    below `start`, the first length of the wide passes (the same code: the
+    noise of the curves), and from it on, each with its length; None without
+    both curves."""
+    wide, narrow = run.dense.get(impl), run.dense.get(f"{impl} x128")
+    if not wide or not narrow:
+        return None
+    ratios = [(wide[n] / narrow[n], n) for n in wide if n in narrow]
+    same = max((r for r in ratios if r[1] < start), default=(1.0, 0))
+    above = max((r for r in ratios if r[1] >= start), default=None)
+    return same, above
+
+
+def targets(run, widths):
+    """The speed targets of the wide folding passes beside what this run
+    measured: (what, measure, target text, value, met)."""
+    rows = []
+
+    def pair(what, key, size, limit, aim=None):
+        r = run.pairs.get((key, size))
+        if r is None:
+            return
+        t = 1 / r  # the library's time over the peer's
+        target = f"≤ {limit:.2f}" + (f" (aim {aim:.2f}: {'met' if t <= aim else 'not met'})" if aim else "")
+        rows.append((f"{what}, {size_label(size, 'bytes')}", "time, library / peer", target, t, t <= limit))
+
+    for poly, fam, peer in (("0x18BB7", "CRC-16 T10-DIF", "crc16_t10dif"),
+                            ("0x104C11DB7", "CRC-32 MPEG-2", "crc32_ieee")):
+        for size in (256, 1024, 4096, 65536, 1 << 20):
+            pair(f"qalsCRC_8u {poly} / ISA-L {peer}", f"{fam}/qalsCRC_8u/isal", size, 1.0,
+                 0.9 if size in (256, 1024) else None)
+        pair(f"qalsCRC_8u {poly} / ISA-L {peer}, from memory", f"{fam}/qalsCRC_8u/isal", 64 << 20, 1.0)
+    for fam, fn in (("CRC24a", "qalsCRC24a_8u"), ("CRC16", "qalsCRC16_8u"), ("CRC24a", "qalsCRC24a_1u")):
+        for size in (1024, 4096, 65536, 1 << 20):
+            pair(f"{fn} / ISA-L crc16_t10dif", f"{fam}/{fn}/CRC-16 T10-DIF isal", size, 1.05)
+    for size in (1024, 4096, 65536, 1 << 20):
+        pair("qalsCRC_8u 0x15D6DCB with a record / 0x1864CFB built in",
+             "CRC-24 FLEXRAY-A/qalsCRC_8u/CRC24a qalsCRC_8u", size, 1.10)
+    for title, key in (("gCRC24A 8448 bits / qalsCRC24a_8u 1056 B",
+                        "gCRC24A 8448 bits at offset 0 : qalsCRC24a_8u 1056 B"),):
+        for _, face_title, _, _, r, _, _ in run.face:
+            if face_title == key:
+                rows.append((title, "time, face / member", "≤ 1.05", r, r <= 1.05))
+    for fam, fn in (("CRC-16 T10-DIF", "qalsCRC_8u"), ("CRC-32 MPEG-2", "qalsCRC_8u"), ("CRC24a", "qalsCRC24a_8u")):
+        for size in (4096, 65536, 1 << 20, 64 << 20):
+            r = run.pairs.get((f"{fam}/{fn} x256/{fn} x128", size))
+            if r is not None:
+                rows.append((f"{fn} ({fam}) x256 / x128, {size_label(size, 'bytes')}", "speed, x256 / x128",
+                             "≥ 1.30", r, r >= 1.3))
+    if run.threads:
+        cores = max(t for (_, t) in run.threads)
+        lib, peer = run.threads.get(("CRC-16 T10-DIF/qalsCRC_8u", cores)), run.threads.get(("CRC-16 T10-DIF/isal", cores))
+        if lib and peer:
+            rows.append((f"qalsCRC_8u 0x18BB7 / ISA-L crc16_t10dif, {cores} threads over 1 MiB each",
+                         "speed, library / peer", "≥ 1.00", lib / peer, lib >= peer))
+    for title, impl, start in (("qalsCRC_8u 0x18BB7", "CRC-16 T10-DIF/qalsCRC_8u", 256),
+                               ("qalsCRC24a_8u", "CRC24a/qalsCRC24a_8u", 272)):
+        w = worst_against_x128(run, impl, start)
+        if w and w[1]:
+            (same, n_same), (above, n) = w
+            rows.append((f"{title}, every length from {start} to 4096 B: {widths.chosen or 'own width'} / x128 "
+                         f"forced, at its worst length ({n} B)", "time, per length",
+                         f"≤ {max(same, 1.0):.2f} (the largest below {start} B, at {n_same} B, where both run "
+                         "the same code)", above, above <= max(same, 1.0)))
+    return rows
+
+
+def target_table(run, widths):
+    rows = targets(run, widths)
+    if not rows:
+        return []
+    out = ["### The speed targets of the wide folding passes", "",
+           "Each target beside this run's figure, to three places so that a miss by less than 1 % shows: "
+           "a time ratio (below 1: the first is faster) or a speed ratio (above 1: the first is faster), "
+           "from the paired rounds, the dense curves or the table of all cores.", "",
+           "| what | measure | target | measured | met |", "|:---|:---|:---|---:|:---:|"]
+    for what, measure, target, value, met in rows:
+        out.append(f"| {what} | {measure} | {target} | {value:.3f} | {'yes' if met else 'no'} |")
+    return out + [""]
 
 
 def single_calls(run):
@@ -378,11 +619,7 @@ CURVES = [
 
 
 def figure(run, path, machine):
-    blocks, left, right = [], [], []
-    # The right panel's scale is set by the folding paths from 17 bytes on; the
-    # byte-stream functions' bitwise path below 17 bytes (7 ns a byte, by
-    # design) runs off it, so that one slow length among fast ones shows.
-    top = max([t for i in run.dense.values() for n, t in i.items() if n >= 17] or [1.0]) * 1.25
+    blocks, left = [], []
     for k, (title, impl, unit, own, colour) in enumerate(CURVES):
         if not run.has(impl):
             continue
@@ -391,13 +628,20 @@ def figure(run, path, machine):
         blocks.append(f"$p{k} << EOD\n" + "\n".join(f"{x:g} {y:g}" for x, y in pts) + "\nEOD\n")
         style = ("lw 2 dt 1" if own else "lw 1.5 dt 2") + f" lc rgb '{colour}'"
         left.append(f"$p{k} using 1:2 with linespoints {style} pt {k + 1} title '{title}'")
+    near, far = [], []
     for k, (title, impl, colour) in enumerate(DENSE):
         if impl not in run.dense:
             continue
         c = run.dense[impl]
         blocks.append(f"$d{k} << EOD\n" + "\n".join(f"{n} {c[n]:g}" for n in sorted(c)) + "\nEOD\n")
         style = ("lw 1.5 dt 1" if "isal" not in impl else "lw 1.5 dt 2") + f" lc rgb '{colour}'"
-        right.append(f"$d{k} using 1:2 with lines {style} title '{title}'")
+        near.append(f"$d{k} using 1:2 with lines {style} title '{title}'")
+        far.append(f"$d{k} using 1:2 with lines {style} notitle")
+    # The first dense panel's scale is set by the folding paths from 17
+    # bytes on; the byte-stream functions' bitwise path below 17 bytes (7 ns
+    # a byte, by design) runs off it, so that one slow length among fast ones
+    # shows.
+    top = max([t for i in run.dense.values() for n, t in i.items() if 17 <= n <= 512] or [1.0]) * 1.25
     where = f" ({machine})" if machine else ""
     panels = []
     if left:
@@ -410,52 +654,79 @@ def figure(run, path, machine):
             "plot " + ", \\\n     ".join(left),
             "unset logscale",
         ])
-    if right:
+    if near:
         panels.append([
-            "set title 'Time per call at every length from 1 to 300 bytes (the byte-stream bitwise path "
-            "below 17 bytes runs off the scale)'",
+            "set title 'Time per call, 1 to 512 bytes (the bitwise path below 17 bytes runs off the scale)'",
             "set xlabel 'message length (bytes)'",
             "set ylabel 'ns per call'",
-            "set xrange [0:301]",
+            "set xrange [0:513]",
             f"set yrange [0:{top:.0f}]",
-            "set xtics 0,16,304",
-            "plot " + ", \\\n     ".join(right),
+            "set xtics 0,32,512",
+            "plot " + ", \\\n     ".join(near),
+        ])
+        panels.append([
+            "set title 'Time per call from 256 bytes, where the wide passes start, to 4 KiB'",
+            "set xlabel 'message length (bytes)'",
+            "set ylabel 'ns per call'",
+            "set xrange [240:4112]",
+            "set yrange [0:*]",
+            "set xtics 256,256,4096",
+            "plot " + ", \\\n     ".join(far),
         ])
     if not panels:
         return
     script = "\n".join([
-        f"set terminal pngcairo size {800 * len(panels)},820 font 'sans,10'",
+        f"set terminal pngcairo size {800 * len(panels)},860 font 'sans,10'",
         f"set output '{path}'",
         *blocks,
         f"set multiplot layout 1,{len(panels)} title 'Single-thread CRC speed, one call after another{where}' "
         "font 'sans,13'",
         "set grid",
-        "set key outside below maxrows 4 font 'sans,9'",
+        "set key outside below maxrows 5 font 'sans,9'",
         *[line for panel in panels for line in panel],
         "unset multiplot",
     ])
     subprocess.run(["gnuplot"], input=script, text=True, check=True)
 
 
+NOTES = [
+    "How the library was called: the benchmark program links libqaleh4_bench.so, a shared library of the "
+    "same objects as libqaleh4.so, linked the same way, with one more unit that exports the library's "
+    "internal cap on the folding width, so that a narrower width can be forced in the same process. Every "
+    "call goes through the PLT as from a program linked with libqaleh4.so. Its core library is the test "
+    "double, whose gate answers as the real one does (one load and a test); the gate-shut rows set its "
+    "answer to 0.",
+    "",
+]
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("results")
     ap.add_argument("--machine", default="")
+    ap.add_argument("--command", default="", help="the command that made the results, for the report")
     ap.add_argument("--table")
     ap.add_argument("--figure")
     a = ap.parse_args()
     run = Run(a.results)
+    widths = Widths(run)
     out = []
     if a.machine:
         out += [f"Machine: {a.machine}.", ""]
+    if a.command:
+        out += [f"Made by: `{a.command}`.", ""]
+    out += widths.lines()
+    out += NOTES
     out += TERMS
+    out += target_table(run, widths)
+    out += width_tables(run, widths)
     for title, unit, cols in sections(run):
         out += split_table(run, title, unit, cols)
     out += catalogue_tables(run)
     out += face_tables(run)
     out += dense_table(run)
     out += pair_table(run)
-    out += thread_table(run)
+    out += thread_table(run, widths.chosen)
     out += single_calls(run)
     text = "\n".join(out)
     print(text)

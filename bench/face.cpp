@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+//
+// The bit-exact face (qaleh4_bits.h) paired with the calls it is measured
+// by, each pair with its target.
+#include <cstdio>
+
+#include "library.hpp"
+#include "msb_model.hpp"
+#include "paired.hpp"
+
+namespace qal::bench {
+
+static_assert(kCrcs[kCrc24a].gcrc != nullptr && kCrcs[kCrc24c].gcrc != nullptr && kCrcs[kGcrc11].gcrc != nullptr &&
+              kCrcs[kGcrc6].gcrc != nullptr);
+
+namespace {
+
+// k combinations of a CRC with that of a following block of n bits, each
+// taking the previous result: one after the other, as a caller would.
+template <size_t I>
+void combine_repeat(const uint8_t* src, size_t n, int64_t k) {
+    uint32_t a = src[0], b = src[1];
+    for (int64_t i = 0; i < k; ++i) {
+        a = qalBitCrcCombine(&g_face[I], a, b, int64_t(n));
+        benchmark::DoNotOptimize(a);
+    }
+}
+
+// A pair whose ratio, the second side's time over the first's, has a target:
+// at most `target` (the face against a call of the same work), or at least
+// (a combination against computing the CRC it saves).
+struct FacePair {
+    std::string title;
+    Side first, second;
+    double target;
+    bool at_least;
+};
+
+Side side(Repeat r, size_t n) { return {r, n, {}}; }
+
+std::vector<FacePair> face_pairs() {
+    const Side bytes24a = side(repeated<row_bytes<kCrc24a>>, 1056);
+    const Side bits24c = side(repeated<row_bits<kCrc24c>>, 40);
+    std::vector<FacePair> v = {
+        {"gCRC24A 8448 bits at offset 0 : qalsCRC24a_8u 1056 B", bytes24a,
+         side(repeated<row_face<kCrc24a, 0>>, 8448), 1.05, false},
+        {"gCRC24A 8443 bits at offset 3 : qalsCRC24a_8u 1056 B", bytes24a,
+         side(repeated<row_face<kCrc24a, 3>>, 8443), 1.10, false},
+    };
+    for (size_t n : {size_t(64) << 10, size_t(1) << 20, size_t(64) << 20}) {
+        const std::string size = n >= (1u << 20) ? std::to_string(n >> 20) + " MiB" : std::to_string(n >> 10) + " KiB";
+        v.push_back({"gCRC24A " + size + " at offset 0 : qalsCRC24a_8u " + size, side(bytes24a.repeat, n),
+                     side(repeated<row_face<kCrc24a, 0>>, 8 * n), 1.05, false});
+        v.push_back({"gCRC24A " + size + " less 5 bits at offset 3 : qalsCRC24a_8u " + size, side(bytes24a.repeat, n),
+                     side(repeated<row_face<kCrc24a, 3>>, 8 * n - 5), 1.10, false});
+    }
+    v.push_back({"gCRC24C 44 bits : qalsCRC24c_1u 40 bits", bits24c, side(repeated<row_face<kCrc24c, 0>>, 44), 1.5,
+                 false});
+    v.push_back({"gCRC11 20 bits : qalsCRC24c_1u 40 bits", bits24c, side(repeated<row_face<kGcrc11, 0>>, 20), 2.0,
+                 false});
+    v.push_back({"gCRC6 12 bits : qalsCRC24c_1u 40 bits", bits24c, side(repeated<row_face<kGcrc6, 0>>, 12), 2.0,
+                 false});
+    v.push_back({"gCRC24A over 8 Mi bits : qalBitCrcCombine for bitLenB 8 Mi bits",
+                 side(combine_repeat<kCrc24a>, 8u << 20), side(repeated<row_face<kCrc24a, 0>>, 8u << 20), 100.0,
+                 true});
+    return v;
+}
+
+}  // namespace
+
+void register_face() {
+    const std::vector<FacePair> faces = face_pairs();
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const FacePair& pair = faces[i];
+        benchmark::RegisterBenchmark(("face/" + pair.title).c_str(),
+                                     [pair, i](benchmark::State& state) {
+                                         run_pair(state, pair.first, pair.second);
+                                         state.counters["target"] = pair.target;
+                                         state.counters["at_least"] = pair.at_least ? 1 : 0;
+                                         state.counters["order"] = double(i);  // for the report
+                                     })
+            ->Iterations(101)
+            ->Repetitions(1);
+    }
+}
+
+// The face at the offsets and lengths timed, against the bit-serial model of
+// the tests, and a combination against the CRC of the whole.
+bool check_face() {
+    const uint8_t* src = data();
+    bool ok = true;
+    auto expect = [&](const char* what, uint32_t got, uint32_t want) {
+        if (got != want) {
+            std::fprintf(stderr, "%s: 0x%X, expected 0x%X\n", what, got, want);
+            ok = false;
+        }
+    };
+    for (size_t bits : {size_t(1), size_t(5), size_t(44), size_t(8443), size_t(70001)}) {
+        expect("gCRC24A at offset 3", row_face<kCrc24a, 3>(src, bits),
+               qal::test::msb_crc(kCrcs[kCrc24a].poly, src, 3, bits, 0));
+        expect("gCRC11", row_face<kGcrc11>(src, bits), qal::test::msb_crc(kCrcs[kGcrc11].poly, src, 0, bits, 0));
+        expect("gCRC6", row_face<kGcrc6>(src, bits), qal::test::msb_crc(kCrcs[kGcrc6].poly, src, 0, bits, 0));
+    }
+    // A = the first 1000 bits, B the next 8 Mi bits.
+    uint32_t a = 0, b = 0, ab = 0;
+    qalBitCrc(&g_face[kCrc24a], src, 0, 1000, 0, &a);
+    qalBitCrc(&g_face[kCrc24a], src, 1000, int64_t(8) << 20, 0, &b);
+    qalBitCrc(&g_face[kCrc24a], src, 0, 1000 + (int64_t(8) << 20), 0, &ab);
+    expect("combine", qalBitCrcCombine(&g_face[kCrc24a], a, b, int64_t(8) << 20), ab);
+    return ok;
+}
+
+}  // namespace qal::bench

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+//
+// The paired timer (paired.hpp), and the pairs of the library's functions
+// against their peers: the generic CRC and the standard members against
+// ISA-L at every folding width, each narrower width against the next, a
+// caller's record against a built-in polynomial, and the members against
+// the generic CRC of their polynomial.
+#include "paired.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+namespace qal::bench {
+
+using clock_type = std::chrono::steady_clock;
+
+double batch_ns(const Side& side, const uint8_t* src, int64_t k) {
+    const Under under(side.cond);
+    const auto t0 = clock_type::now();
+    side.repeat(src, side.n, k);
+    const auto t1 = clock_type::now();
+    return std::chrono::duration<double, std::nano>(t1 - t0).count();
+}
+
+// After one call that warms the caches, each count is timed three times and
+// the fastest decides: one call held up by an interrupt must not stop the
+// doubling early and leave batches so short that the clock's granularity is
+// what they measure.
+int64_t batch_of(const Side& side, const uint8_t* src, double ns) {
+    batch_ns(side, src, 1);
+    int64_t k = 1;
+    while (k < (int64_t(1) << 30) &&
+           std::min({batch_ns(side, src, k), batch_ns(side, src, k), batch_ns(side, src, k)}) < ns) {
+        k *= 2;
+    }
+    return k;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void run_pair(benchmark::State& state, const Side& lib, const Side& peer) {
+    const uint8_t* src = data();
+    const int64_t batch[2] = {batch_of(lib, src), batch_of(peer, src)};
+    std::vector<double> t_lib, t_peer, ratios;
+    bool lib_first = true;
+    for (auto _ : state) {
+        double t[2];
+        for (int k = 0; k < 2; ++k) {
+            const int side = (k == 0) == lib_first ? 0 : 1;
+            t[side] = batch_ns(side == 0 ? lib : peer, src, batch[side]) / double(batch[side]);
+        }
+        t_lib.push_back(t[0]);
+        t_peer.push_back(t[1]);
+        ratios.push_back(t[1] / t[0]);
+        lib_first = !lib_first;
+    }
+    state.counters["lib_ns"] = median(t_lib);
+    state.counters["peer_ns"] = median(t_peer);
+    state.counters["ratio"] = median(ratios);
+}
+
+benchmark::internal::Benchmark* register_pair(const std::string& name, const Side& lib, const Side& peer) {
+    return benchmark::RegisterBenchmark(name.c_str(), [lib, peer](benchmark::State& s) { run_pair(s, lib, peer); })
+        ->Iterations(101)
+        ->Repetitions(1);
+}
+
+namespace {
+
+// One side of a pair: an implementation under its own conditions or at a
+// forced width, and its name in the benchmark's name.
+struct Part {
+    const Impl* impl;
+    Conditions cond;
+    std::string label;
+};
+
+Part own(size_t row, std::string_view name) {
+    const Impl& i = find(row, name);
+    return {&i, i.cond, i.name};
+}
+
+Part at_width(size_t row, std::string_view name, Width w) {
+    Part p = own(row, name);
+    p.cond.width = w;
+    p.label = forced_name(name, w);
+    return p;
+}
+
+Side side(const Part& p, int64_t bytes) {
+    return {p.impl->repeat, size_t(p.impl->unit == Unit::Bits ? 8 * bytes : bytes), p.cond};
+}
+
+// "pair/<family>/<library side>/<peer side>/<message bytes>"; a peer of
+// another family carries the family's name before its own.
+void add(const Part& lib, const Part& peer, const std::vector<int64_t>& sizes, int64_t from = 0) {
+    const std::string peer_label =
+        peer.impl->family == lib.impl->family ? peer.label : family_name(*peer.impl->family) + " " + peer.label;
+    const std::string name = "pair/" + family_name(*lib.impl->family) + "/" + lib.label + "/" + peer_label + "/";
+    for (int64_t size : sizes) {
+        if (size >= from) register_pair(name + std::to_string(size), side(lib, size), side(peer, size));
+    }
+}
+
+}  // namespace
+
+void register_pairs() {
+    // The generic CRC at the library's own width against ISA-L's dispatching
+    // functions and its 128-bit ones; then each narrower width forced.
+    for (size_t row : {kT10dif, kMpeg2}) {
+        add(own(row, "qalsCRC_8u"), own(row, "isal"), kByteSizes, 32);
+        add(own(row, "qalsCRC_8u"), own(row, "isal 128"), kByteSizes, 32);
+        for (Width w : forced_widths()) add(at_width(row, "qalsCRC_8u", w), own(row, "isal"), kPairSizes);
+    }
+    // The standard members of both streams against ISA-L's crc16_t10dif,
+    // which folds the same way as their engine, at every width.
+    for (const auto& [row, name] : {std::pair{kCrc24a, "qalsCRC24a_8u"}, std::pair{kCrc16, "qalsCRC16_8u"},
+                                    std::pair{kCrc24a, "qalsCRC24a_1u"}}) {
+        add(own(row, name), own(kT10dif, "isal"), kPairSizes);
+        for (Width w : forced_widths()) add(at_width(row, name, w), own(kT10dif, "isal"), kPairSizes);
+    }
+    // 256-bit folds against 128-bit ones, from the length the wide passes
+    // start at.
+    if (has_width(Width::x256)) {
+        for (const auto& [row, name] : {std::pair{kT10dif, "qalsCRC_8u"}, std::pair{kMpeg2, "qalsCRC_8u"},
+                                        std::pair{kCrc24a, "qalsCRC24a_8u"}}) {
+            add(at_width(row, name, Width::x256), at_width(row, name, Width::x128), kPairSizes, 256);
+        }
+    }
+    // A caller's record against the built-in constants of a polynomial of the
+    // same degree.
+    add(own(kFlexRay, "qalsCRC_8u"), own(kCrc24a, "qalsCRC_8u"), kPairSizes, 256);
+    // The standard members against the generic CRC of their polynomial.
+    for (const Impl& impl : impls()) {
+        if (impl.family->bytes != nullptr && impl.unit == Unit::Bytes && impl.cond.gate == 1 &&
+            impl.cond.width == Width::chosen && impl.name.rfind("qals", 0) == 0 && impl.name != "qalsCRC_8u") {
+            const size_t row = size_t(impl.family - kCrcs);
+            add(own(row, impl.name), own(row, "qalsCRC_8u"), kByteSizes, 1024);
+        }
+    }
+}
+
+}  // namespace qal::bench
