@@ -123,18 +123,24 @@ template <class V, size_t Acc, clmul::FoldConstants K>
     // r = regs mod Acc whole registers left: one form of the end per r.
     const size_t r = regs % Acc;
     v128 x;
-    [&]<size_t... R>(std::index_sequence<R...>) __attribute__((always_inline)) {
-        ((r == R ? (x = last_step_and_merge<V, Acc, R>(acc, steps_end, k_step, rev, k), true) : false) || ...);
-    }(std::make_index_sequence<Acc>{});
+    if (r == 0) [[likely]] {
+        x = last_step_and_merge<V, Acc, 0>(acc, steps_end, k_step, rev, k);
+    } else {
+        [&]<size_t... R>(std::index_sequence<R...>) __attribute__((always_inline)) {
+            ((r == R + 1 ? (x = last_step_and_merge<V, Acc, R + 1>(acc, steps_end, k_step, rev, k), true) : false) || ...);
+        }(std::make_index_sequence<Acc - 1>{});
+    }
 
     // The q blocks left (fewer than kLanes) in one level of products: x
     // carried q blocks, block j carried by the q - 1 - j that follow it, the
     // last as it stands.  One form per q.
     const uint8_t* const p = steps_end + r * V::kBytes;
     const size_t q = size_t(src + len - p) / clmul::kBlockBytes;
-    [&]<size_t... Q>(std::index_sequence<Q...>) __attribute__((always_inline)) {
-        ((q == Q + 1 ? (x = last_blocks<Q + 1>(x, p, k), true) : false) || ...);
-    }(std::make_index_sequence<V::kLanes - 1>{});
+    if (q != 0) [[unlikely]] {
+        [&]<size_t... Q>(std::index_sequence<Q...>) __attribute__((always_inline)) {
+            ((q == Q + 1 ? (x = last_blocks<Q + 1>(x, p, k), true) : false) || ...);
+        }(std::make_index_sequence<V::kLanes - 1>{});
+    }
     return x;
 }
 
