@@ -11,7 +11,7 @@
 // side.
 //
 // Operations: load (kLanes blocks), splat (one multiplier pair for every
-// lane), with_low (the first block replaced, for the caller's form of it),
+// lane), adjust_low (the first block in the caller's form of it),
 // fold_onto (every lane folded onto another register's), lane_multipliers
 // (a different pair for each lane, to carry each lane by its own distance),
 // sum_lanes and top_lane (back to 128 bits).
@@ -45,8 +45,13 @@ struct V256 {
     }
     // The same 128-bit value in every lane.
     static reg splat(v128 k) { return _mm256_broadcastsi128_si256(k); }
-    // a with its lowest lane replaced by x.
-    static reg with_low(reg a, v128 x) { return _mm256_inserti128_si256(a, x, 0); }
+    // a with its lowest lane ANDed with m and xored with x, the other lanes as
+    // they are: x zero-extended, m extended with ones (never a cast, which
+    // would leave the upper lanes undefined).
+    static reg adjust_low(reg a, v128 m, v128 x) {
+        const reg ones = _mm256_set1_epi32(-1);
+        return _mm256_xor_si256(_mm256_and_si256(a, _mm256_inserti128_si256(ones, m, 0)), _mm256_zextsi128_si256(x));
+    }
     // lo(A) (x) k.lo ^ hi(A) (x) k.hi ^ B in every lane.  B joins the low
     // product first, as in clmul::fold_onto.
     static reg fold_onto(reg a, reg k, reg b) {
@@ -88,7 +93,10 @@ struct V512 {
     static reg reverse() { return _mm512_broadcast_i32x4(clmul::reverse_mask()); }
     static reg load(const uint8_t* p, reg rev) { return _mm512_shuffle_epi8(_mm512_loadu_si512(p), rev); }
     static reg splat(v128 k) { return _mm512_broadcast_i32x4(k); }
-    static reg with_low(reg a, v128 x) { return _mm512_inserti32x4(a, x, 0); }
+    static reg adjust_low(reg a, v128 m, v128 x) {
+        const reg ones = _mm512_set1_epi32(-1);
+        return _mm512_xor_si512(_mm512_and_si512(a, _mm512_inserti32x4(ones, m, 0)), _mm512_zextsi128_si512(x));
+    }
     // One three-way xor (0x96: a ^ b ^ c) joins the two products and B.
     static reg fold_onto(reg a, reg k, reg b) {
         return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(a, k, 0x00), _mm512_clmulepi64_epi128(a, k, 0x11),

@@ -93,11 +93,14 @@ template <size_t Q, clmul::FoldConstants K>
 }
 
 // Folds the blocks of [src, src + len) into one 128-bit value, the block at
-// src taken as `first` (the caller's form of it: with the initial value on
-// top, or with its first byte masked).  len is a multiple of 16 and at least
-// Acc * V::kBytes; every load is a whole register or block inside the range.
+// src taken in the caller's form of it: ANDed with first_and, then xored with
+// first_xor (the initial value on top of it, or its first byte masked; with
+// constant operands that change nothing, the compiler drops them).  len is a
+// multiple of 16 and at least Acc * V::kBytes; every load is a whole register
+// or block inside the range.
 template <class V, size_t Acc, clmul::FoldConstants K>
-[[gnu::always_inline]] inline v128 fold_blocks(const uint8_t* src, size_t len, v128 first, const K& k) {
+[[gnu::always_inline]] inline v128 fold_blocks(const uint8_t* src, size_t len, v128 first_and, v128 first_xor,
+                                               const K& k) {
     using reg = typename V::reg;
     constexpr size_t kStep = Acc * V::kBytes;
     constexpr int kStepBlocks = int(kStep / clmul::kBlockBytes);
@@ -109,7 +112,7 @@ template <class V, size_t Acc, clmul::FoldConstants K>
     [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
         ((acc[J] = V::load(src + V::kBytes * J, rev)), ...);
     }(std::make_index_sequence<Acc>{});
-    acc[0] = V::with_low(acc[0], first);
+    acc[0] = V::adjust_low(acc[0], first_and, first_xor);
 
     const size_t regs = len / V::kBytes;
     const uint8_t* const steps_end = src + kStep * (regs / Acc);

@@ -164,8 +164,7 @@ template <class V, size_t Acc, class K>
     const unsigned up = (32 - d) & 31;
     const v128 rev = clmul::reverse_mask();
     const v128 iv = _mm_set_epi32(int(init << up), 0, 0, 0);
-    v128 a = wide::fold_blocks<V, Acc>(src, n & ~uint32_t(clmul::kBlockBytes - 1),
-                                       _mm_xor_si128(clmul::load_block(src, rev), iv), k);
+    v128 a = wide::fold_blocks<V, Acc>(src, n & ~uint32_t(clmul::kBlockBytes - 1), _mm_set1_epi32(-1), iv, k);
     a = tail(a, src, n, clmul::carry_by(k, 1), rev);
     _mm_storeu_si32(crc, clmul::crc_of_wide(a, k, up));
 }

@@ -117,10 +117,9 @@ template <const Member& M, class V, size_t Acc, bool Masked>
     const v128 rev = clmul::reverse_mask();
     const v128 k1 = clmul::carry_by(M, 1);
     const v128 last = clmul::last_block_mask(m);
-    const v128 first = _mm_and_si128(clmul::load_block(src, rev), clmul::first_block_mask(m));
     const size_t t = n % clmul::kBlockBytes;
     const size_t blocks = Masked && t == 0 ? n - clmul::kBlockBytes : n - t;
-    v128 a = wide::fold_blocks<V, Acc>(src, blocks, first, M);
+    v128 a = wide::fold_blocks<V, Acc>(src, blocks, clmul::first_block_mask(m), _mm_setzero_si128(), M);
     if (t != 0) {
         const v128 tail_block = clmul::load_block(src + n - clmul::kBlockBytes, rev);
         a = clmul::absorb_tail(a, _mm_and_si128(tail_block, last), unsigned(t), k1);
