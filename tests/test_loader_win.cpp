@@ -123,6 +123,26 @@ TEST_F(Loader, ImportsOnlyTheGateByNameFromTheCoreLibrary) {
     EXPECT_EQ(image.dir(IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT).Size, 0u);
 }
 
+// The CRC library's writable sections: the import address table the loader
+// fills (.idata) and one uninitialised section holding the word that keeps
+// the width of the folding passes (.bss, the 4-byte word rounded up to the
+// section's 16-byte alignment).  No initialised writable data.
+TEST_F(Loader, OnlyWritableDataIsTheImportTableAndTheWidthWord) {
+    const Image image(dll_);
+    const IMAGE_SECTION_HEADER* sec = IMAGE_FIRST_SECTION(image.nt);
+    std::vector<std::string> writable;
+    for (WORD i = 0; i < image.nt->FileHeader.NumberOfSections; ++i) {
+        if ((sec[i].Characteristics & IMAGE_SCN_MEM_WRITE) == 0) continue;
+        const std::string name(reinterpret_cast<const char*>(sec[i].Name), strnlen(reinterpret_cast<const char*>(sec[i].Name), 8));
+        writable.push_back(name);
+        if (name == ".bss") {
+            EXPECT_LE(sec[i].Misc.VirtualSize, 16u) << "more than the width word";
+            EXPECT_EQ(sec[i].SizeOfRawData, 0u) << "initialised";
+        }
+    }
+    EXPECT_EQ(writable, (std::vector<std::string>{".bss", ".idata"}));
+}
+
 // Both DLLs: a 64-bit DLL image without time stamp (so rebuilds are
 // byte-identical), without TLS directory, and with an entry point that
 // reports success for every notification.

@@ -4,25 +4,10 @@
 #include "frame/gf2.hpp"
 #include "generic/kernels.hpp"
 
-namespace {
-
-// Degree of a polynomial of degree at most 32: the highest set bit among
-// bits 32..0, two bits per step.  Bits above 32 are not looked at.
-constexpr unsigned low_degree(uint64_t p) {
-    for (unsigned b = 32; b != 0; b -= 2) {
-        if ((p >> b) & 1) return b;
-        if ((p >> (b - 1)) & 1) return b - 1;
-    }
-    return 0;
-}
-static_assert(low_degree(0x104C11DB7) == 32 && low_degree(0x1864CFB) == 24 && low_degree(0x11021) == 16 &&
-              low_degree(0x107) == 8 && low_degree(0x1FFFFFFFF) == 32 && low_degree(0x100) == 8);
-
-}  // namespace
-
 void ownCRCBitwise(const uint8_t* src, int32_t len, uint64_t poly, uint32_t init, uint32_t* crc) {
     using qal::gf2::bitwise_byte;
-    const unsigned d = low_degree(poly);
+    // The degree from bits 32..0 alone: bits above 32 are not looked at.
+    const unsigned d = unsigned(qal::gf2::degree(poly & 0x1FFFFFFFFu));
     uint32_t r = d == 32 ? init : init & ((1u << d) - 1);
     const size_t n = size_t(len);
     size_t i = 0;
