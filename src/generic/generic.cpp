@@ -30,11 +30,11 @@ constexpr uint32_t builtin_degree(int i) { return uint32_t(gf2::degree(uint64_t(
 
 // From wide_paths::kGenericFrom bytes the widest pass the processor has runs
 // (the library's own check, frame/cpu.hpp): qalsCRC_8u reads the word that
-// holds the width right after its own checks and jumps to the entry of that
-// width, which serves the rest of the call as below (built-in polynomials by
-// value, then the degree and the record, with the same statuses).  Reading it
-// there rather than in every path keeps the long calls' way short and adds no
-// stack frame.  learn_width() runs while the word is still 0 and calls
+// holds the width and jumps to the entry of that width: 0x18BB7 and the
+// CRC-32 polynomial to their own, every other polynomial to the one that
+// serves the rest of the call as below (built-in polynomials by value, then
+// the degree and the record, with the same statuses).  A test and a jump,
+// no stack frame.  learn_width() runs while the word is still 0 and calls
 // qalsCRC_8u again.
 [[gnu::noinline, gnu::cold]] CrcStatus learn_width(const uint8_t* src, int32_t len, int64_t poly,
                                                    const CRCOptPoly* optPoly, uint32_t init, uint32_t* crc);
@@ -88,15 +88,6 @@ QAL_API CrcStatus qalsCRC_8u(const uint8_t* src, int32_t len, int64_t poly, cons
     if (crc == nullptr) return crcErrNullPtr;
     if (len < 1) return crcErrSize;
 
-    if (uint32_t(len) >= wide_paths::kGenericFrom) [[unlikely]] {
-        switch (cpu::g_fold_width.load(std::memory_order_relaxed)) {
-            case uint32_t(cpu::FoldWidth::x512): return wide_paths::generic_x512(src, len, poly, optPoly, init, crc);
-            case uint32_t(cpu::FoldWidth::x256): return wide_paths::generic_x256(src, len, poly, optPoly, init, crc);
-            case 0: return learn_width(src, len, poly, optPoly, init, crc);
-            default: break;
-        }
-    }
-
     // Built-in polynomials, by whole value, before anything else: the
     // caller's record is not looked at.  The degrees are known at compile
     // time.  The two most used generic CRCs (CRC-16/T10-DIF and the CRC-32
@@ -105,13 +96,40 @@ QAL_API CrcStatus qalsCRC_8u(const uint8_t* src, int32_t len, int64_t poly, cons
     // in the time of a call.
     // The CRC-32 kernel follows its test as the straight path and T10-DIF is
     // one taken branch away.
+    const bool wide = uint32_t(len) >= wide_paths::kGenericFrom;
     if (poly == kBuiltinRecords[kRecord18BB7].poly) {
+        if (wide) [[unlikely]] {
+            switch (cpu::g_fold_width.load(std::memory_order_relaxed)) {
+                case uint32_t(cpu::FoldWidth::x512): return wide_paths::builtin_x512<kRecord18BB7>(src, len, init, crc);
+                case uint32_t(cpu::FoldWidth::x256): return wide_paths::builtin_x256<kRecord18BB7>(src, len, init, crc);
+                case 0: return learn_width(src, len, poly, optPoly, init, crc);
+                default: break;
+            }
+        }
         ownCRCFold18BB7(src, init, len, builtin_degree(kRecord18BB7), nullptr, crc);
         return crcOk;
     }
     if (poly == kBuiltinRecords[6].poly) [[likely]] {
+        if (wide) [[unlikely]] {
+            switch (cpu::g_fold_width.load(std::memory_order_relaxed)) {
+                case uint32_t(cpu::FoldWidth::x512): return wide_paths::builtin_x512<6>(src, len, init, crc);
+                case uint32_t(cpu::FoldWidth::x256): return wide_paths::builtin_x256<6>(src, len, init, crc);
+                case 0: return learn_width(src, len, poly, optPoly, init, crc);
+                default: break;
+            }
+        }
         ownCRCFoldRecord(src, init, len, builtin_degree(6), &kBuiltinRecords[6], crc);
         return crcOk;
+    }
+    // Every other polynomial from kGenericFrom bytes: the entry of the width
+    // serves the rest of the call.
+    if (wide) [[unlikely]] {
+        switch (cpu::g_fold_width.load(std::memory_order_relaxed)) {
+            case uint32_t(cpu::FoldWidth::x512): return wide_paths::generic_x512(src, len, poly, optPoly, init, crc);
+            case uint32_t(cpu::FoldWidth::x256): return wide_paths::generic_x256(src, len, poly, optPoly, init, crc);
+            case 0: return learn_width(src, len, poly, optPoly, init, crc);
+            default: break;
+        }
     }
     switch (poly) {
         case kBuiltinRecords[0].poly: return fold_builtin<0>(src, len, poly, optPoly, init, crc);

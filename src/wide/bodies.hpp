@@ -103,4 +103,31 @@ template <class V, size_t Acc, size_t AccShort>
 
 }  // namespace qal::inline QAL_ISA::wide
 
+// The entry points of wide/paths.hpp for the width W (x256 or x512), one
+// definition for both units: the register type V, the registers for a
+// caller's record, for a built-in polynomial or a member from 256 bytes, and
+// for those below 256 bytes.
+#define QAL_WIDE_ENTRY_POINTS(W, V, ACC_RECORD, ACC_LONG, ACC_SHORT)                                                  \
+    namespace qal::wide_paths {                                                                                      \
+    CrcStatus generic_##W(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* rec, uint32_t init,        \
+                          uint32_t* crc) {                                                                           \
+        return wide::generic_crc<V, ACC_RECORD, ACC_LONG, ACC_SHORT>(src, len, poly, rec, init, crc);                \
+    }                                                                                                                \
+    template <int I>                                                                                                 \
+    CrcStatus builtin_##W(const uint8_t* src, int32_t len, uint32_t init, uint32_t* crc) {                            \
+        wide::builtin<V, ACC_LONG, ACC_SHORT>(src, init, uint32_t(len), wide::kBuiltin<I>.width, wide::kBuiltin<I>,   \
+                                              crc);                                                                  \
+        return crcOk;                                                                                                \
+    }                                                                                                                \
+    template CrcStatus builtin_##W<2>(const uint8_t*, int32_t, uint32_t, uint32_t*);                                  \
+    template CrcStatus builtin_##W<6>(const uint8_t*, int32_t, uint32_t, uint32_t*);                                  \
+    uint32_t standard_##W(uint64_t poly, bool masked, const uint8_t* src, size_t n, uint64_t first, uint64_t last) {  \
+        return wide::standard_crc<V, ACC_LONG, ACC_SHORT>(poly, masked, src, n, first, last);                         \
+    }                                                                                                                \
+    CrcStatus standard_bytes_##W(uint64_t poly, const uint8_t* src, size_t n, uint32_t* crc) {                        \
+        *crc = wide::standard_crc<V, ACC_LONG, ACC_SHORT>(poly, false, src, n, ~uint64_t(0), ~uint64_t(0));           \
+        return crcOk;                                                                                                \
+    }                                                                                                                \
+    }
+
 #endif  // QAL_WIDE_BODIES_HPP

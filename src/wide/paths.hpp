@@ -34,6 +34,14 @@ CrcStatus generic_x256(const uint8_t* src, int32_t len, int64_t poly, const CRCO
 CrcStatus generic_x512(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* rec, uint32_t init,
                        uint32_t* crc);
 
+// The two most used built-in polynomials, 0x18BB7 (built-in record 2) and
+// the CRC-32 polynomial (record 6), have entries of their own: qalsCRC_8u has
+// told them apart already and jumps straight to their kernels.
+template <int I>
+CrcStatus builtin_x256(const uint8_t* src, int32_t len, uint32_t init, uint32_t* crc);
+template <int I>
+CrcStatus builtin_x512(const uint8_t* src, int32_t len, uint32_t init, uint32_t* crc);
+
 // The byte-stream function of the standard member with polynomial `poly` over
 // n >= kStandardFrom bytes, after its checks and the gate: stores the CRC
 // through crc and returns crcOk, so that the export reaches it with a jump.
