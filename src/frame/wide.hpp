@@ -15,12 +15,13 @@
 // step more for the r oldest registers only; then every lane is carried by
 // its own distance in one level of products (V::lane_multipliers), as far as
 // the constants reach (K::kReach blocks), after folding the older half of the
-// registers onto the newer half while they do not.  The multipliers are the
-// engines' own pairs, carry_lo(m) and carry_hi(m), for m up to K::kReach.
+// registers onto the newer half while they do not; the blocks left after
+// the whole registers (fewer than kLanes) join in one more level.  The
+// multipliers are the engines' own pairs, carry_lo(m) and carry_hi(m), for m
+// up to K::kReach.
 #ifndef QAL_FRAME_WIDE_HPP
 #define QAL_FRAME_WIDE_HPP
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <utility>

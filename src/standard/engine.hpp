@@ -107,24 +107,24 @@ inline clmul::v128 short_crc(const uint8_t* src, size_t n, clmul::EdgeMasks m) {
 }
 
 // The wide path over n >= wide_paths::kStandardFrom bytes, Acc registers of
-// type V (frame/wide.hpp) for the whole blocks, then the tail as below.  With
-// Masked, the block that holds the last byte is left to the tail step or to a
-// fold of its own, where the last-byte mask goes onto it; without, the masks
-// keep every bit and the wide pass takes every whole block.
-template <const Member& M, class V, size_t Acc, bool Masked>
+// type V (frame/wide.hpp) for the whole blocks, then the tail as below.  The
+// first byte's mask goes onto the first block in its register.  The last
+// byte's: when a tail follows the whole blocks, onto the tail block as below;
+// otherwise the block that holds it is the last the pass adds, without a
+// carry, so that its last byte is bits 7..0 of the pass's result, and the
+// bits the mask clears are cleared there.  For the byte-stream functions the
+// masks keep every bit and all of this folds away.
+template <const Member& M, class V, size_t Acc>
 [[gnu::always_inline]] inline uint32_t fold_wide(const uint8_t* src, size_t n, clmul::EdgeMasks m = {}) {
     using clmul::v128;
-    const v128 rev = clmul::reverse_mask();
-    const v128 k1 = clmul::carry_by(M, 1);
-    const v128 last = clmul::last_block_mask(m);
     const size_t t = n % clmul::kBlockBytes;
-    const size_t blocks = Masked && t == 0 ? n - clmul::kBlockBytes : n - t;
-    v128 a = wide::fold_blocks<V, Acc>(src, blocks, clmul::first_block_mask(m), _mm_setzero_si128(), M);
+    v128 a = wide::fold_blocks<V, Acc>(src, n - t, clmul::first_block_mask(m), _mm_setzero_si128(), M);
     if (t != 0) {
-        const v128 tail_block = clmul::load_block(src + n - clmul::kBlockBytes, rev);
-        a = clmul::absorb_tail(a, _mm_and_si128(tail_block, last), unsigned(t), k1);
-    } else if (Masked) {
-        a = clmul::fold_onto(a, k1, _mm_and_si128(clmul::load_block(src + blocks, rev), last));
+        const v128 tail_block = clmul::load_block(src + n - clmul::kBlockBytes, clmul::reverse_mask());
+        a = clmul::absorb_tail(a, _mm_and_si128(tail_block, clmul::last_block_mask(m)), unsigned(t),
+                               clmul::carry_by(M, 1));
+    } else {
+        a = _mm_xor_si128(a, _mm_cvtsi32_si128(int(src[n - 1] & ~m.keep_last() & 0xFF)));
     }
     return clmul::crc_word(clmul::crc_of_wide(a, M, 32 - M.width));
 }

@@ -74,20 +74,17 @@ static_assert(kBuiltin<0>.width == 16 && kBuiltin<1>.width == 16 && kBuiltin<2>.
               kBuiltin<3>.width == 24 && kBuiltin<4>.width == 24 && kBuiltin<5>.width == 24 &&
               kBuiltin<6>.width == 32);
 
-// A member over n bytes: Acc registers once the whole blocks that the pass
-// takes fill them (a bit string keeps its masked last block out of the pass
-// when n is a multiple of 16), AccShort below.
-template <const standard::Member& M, class V, size_t Acc, size_t AccShort, bool Masked>
+// A member over n bytes: Acc registers once its whole blocks fill them,
+// AccShort below.
+template <const standard::Member& M, class V, size_t Acc, size_t AccShort>
 [[gnu::always_inline]] inline uint32_t member(const uint8_t* src, size_t n, clmul::EdgeMasks m) {
-    const size_t blocks = Masked && n % clmul::kBlockBytes == 0 ? n - clmul::kBlockBytes : n & ~(clmul::kBlockBytes - 1);
-    if (AccShort == Acc || blocks >= Acc * V::kBytes) return standard::fold_wide<M, V, Acc, Masked>(src, n, m);
-    return standard::fold_wide<M, V, AccShort, Masked>(src, n, m);
+    if (AccShort == Acc || n >= Acc * V::kBytes) return standard::fold_wide<M, V, Acc>(src, n, m);
+    return standard::fold_wide<M, V, AccShort>(src, n, m);
 }
 
 template <const standard::Member& M, class V, size_t Acc, size_t AccShort>
 [[gnu::always_inline]] inline uint32_t member(bool masked, const uint8_t* src, size_t n, uint64_t first, uint64_t last) {
-    return masked ? member<M, V, Acc, AccShort, true>(src, n, {first, last})
-                  : member<M, V, Acc, AccShort, false>(src, n, {});
+    return masked ? member<M, V, Acc, AccShort>(src, n, {first, last}) : member<M, V, Acc, AccShort>(src, n, {});
 }
 
 template <class V, size_t Acc, size_t AccShort>

@@ -22,8 +22,8 @@ namespace qal::wide_paths {
 // From these lengths (bytes) the standard members and the generic CRC take the
 // widest pass the processor has.
 // 128 bytes fill the two 512-bit or four 256-bit registers of the shortest
-// pass; a member's bit string may keep one more block out of it.
-inline constexpr size_t kStandardFrom = 144;
+// pass.
+inline constexpr size_t kStandardFrom = 128;
 inline constexpr uint32_t kGenericFrom = 128;
 
 // qalsCRC_8u over len >= kGenericFrom bytes after its pointer and length
