@@ -44,7 +44,7 @@ const std::vector<int64_t> kBitSizes = [] {
     return v;
 }();
 const std::vector<int64_t> kPairSizes = {32, 128, 256, 1024, 4 << 10, 64 << 10, 1 << 20, 64 << 20};
-const std::vector<int64_t> kWideSizes = {256, 1024, 4 << 10, 64 << 10, 1 << 20, 64 << 20};
+const std::vector<int64_t> kWideSizes = {128, 256, 1024, 4 << 10, 64 << 10, 1 << 20, 64 << 20};
 const std::vector<int64_t> kWideBitSizes = [] {
     std::vector<int64_t> v;
     for (int64_t b : kWideSizes) v.push_back(8 * b);

@@ -3,8 +3,9 @@
 // The dense curves: time per call at every length from 1 to 512 bytes and
 // then at a spread to 4 KiB that keeps each multiple of 128 bytes and its two
 // neighbours, so that a length slower than its neighbours shows wherever a
-// path changes (17 bytes, the wide passes' first lengths 256 and 272, each
-// multiple of their steps of 128 and 256 bytes).
+// path changes (17 bytes, 128 where the wide passes start, 256 where the
+// 512-bit pass takes four registers, each multiple of their steps of 128 and
+// 256 bytes).
 #include <algorithm>
 
 #include "paired.hpp"

@@ -138,8 +138,8 @@ TERMS = [
     "- **x512, x256, x128**: the register width of the library's folding passes (VPCLMULQDQ on 512- "
     "or 256-bit registers, PCLMULQDQ on 128-bit ones). The library chooses the widest the processor "
     "has, by its own check; a function named without a width runs that choice, and **forced** rows "
-    "cap the library at a narrower width for their calls only. The wide passes start at 256 bytes "
-    "(qalsCRC_8u) and 272 bytes (the standard members): below that every width runs the same code.",
+    "cap the library at a narrower width for their calls only. The wide passes start at 128 bytes "
+    "(qalsCRC_8u and the standard members): below that every width runs the same code.",
     "",
 ]
 
@@ -320,7 +320,7 @@ def neighbours(c, n):
     return (c[keys[i - 1]] if i > 0 else None), (c[keys[i + 1]] if i + 1 < len(keys) else None)
 
 
-DENSE_COLUMNS = (1, 17, 64, 255, 256, 272, 512, 1024, 2048, 4096)
+DENSE_COLUMNS = (1, 17, 64, 127, 128, 255, 256, 512, 1024, 2048, 4096)
 
 
 def dense_table(run):
@@ -468,7 +468,7 @@ WIDE = [
     ("qalsCRC16_8u", "CRC16", "qalsCRC16_8u", "bytes", []),
     ("qalsCRC24a_1u", "CRC24a", "qalsCRC24a_1u", "bits", []),
 ]
-WIDE_SIZES = (256, 1024, 4096, 65536, 1 << 20, 64 << 20)
+WIDE_SIZES = (128, 256, 1024, 4096, 65536, 1 << 20, 64 << 20)
 PAIR_SIZES = (32, 128, 256, 1024, 4096, 65536, 1 << 20, 64 << 20)
 
 
@@ -500,7 +500,7 @@ def width_tables(run, widths):
     out = []
     if gbs:
         out += sized_table("Each folding width: GB/s",
-                           "From 256 bytes, the first length a wide pass runs at (below it every width runs the "
+                           "From 128 bytes, the first length a wide pass runs at (below it every width runs the "
                            "same code), in GB/s throughout; a bit-stream function over the same bytes.",
                            ["function", "width"], WIDE_SIZES, gbs)
     if paired:
@@ -567,8 +567,8 @@ def targets(run, widths):
         if lib and peer:
             rows.append((f"qalsCRC_8u 0x18BB7 / ISA-L crc16_t10dif, {cores} threads over 1 MiB each",
                          "speed, library / peer", "≥ 1.00", lib / peer, lib >= peer))
-    for title, impl, start in (("qalsCRC_8u 0x18BB7", "CRC-16 T10-DIF/qalsCRC_8u", 256),
-                               ("qalsCRC24a_8u", "CRC24a/qalsCRC24a_8u", 272)):
+    for title, impl, start in (("qalsCRC_8u 0x18BB7", "CRC-16 T10-DIF/qalsCRC_8u", 128),
+                               ("qalsCRC24a_8u", "CRC24a/qalsCRC24a_8u", 128)):
         w = worst_against_x128(run, impl, start)
         if w and w[1]:
             (same, n_same), (above, n) = w
