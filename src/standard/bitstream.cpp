@@ -21,51 +21,21 @@
 
 #include "qaleh4.h"
 
+#include "frame/cpu.hpp"
 #include "frame/gate.hpp"
+#include "standard/bitfield.hpp"
 #include "standard/engine.hpp"
+#include "wide/paths.hpp"
 
 namespace qal::standard {
 namespace {
-
-// Writes the w-bit CRC, the low bits of c, into the field at dst (K = w / 8
-// bytes); each destination byte is written exactly once.  With offset 0 the
-// K bytes are stored straight from the vector register that holds the CRC.
-// Otherwise they are composed in one little-endian word (this is an x86-64
-// library) and only dst[0] and dst[K] are read, for the OR.
-template <unsigned K>
-inline void place(uint8_t* dst, int32_t dst_bit_offset, clmul::v128 c) {
-    static_assert(K == 2 || K == 3);
-    if (dst_bit_offset == 0) {
-        _mm_storeu_si16(dst, c);
-        if constexpr (K == 3) dst[2] = uint8_t(_mm_extract_epi8(c, 2));
-        return;
-    }
-    // Bits shifted beyond bit 31 of v are lost, and for K = 2 so is byte 3 of
-    // v; from offsets 0 to 8 neither holds a bit of c.
-    const uint32_t v = clmul::crc_word(c) << (uint32_t(dst_bit_offset) % 32);
-    const uint32_t word = v | uint32_t(dst[0]) | uint32_t(dst[K]) << (8 * K);
-    for (unsigned j = 0; j <= K; ++j) dst[j] = uint8_t(word >> (8 * j));
-}
-
-// The masks of the message's first and last byte (clmul::EdgeMasks).  The
-// first byte keeps its bits from the source offset up (none from an offset
-// of 8 on; offsets count modulo 32, as the 32-bit shift takes them), the last
-// byte its low bitLen mod 8 bits, or all eight when that is 0.  All ones
-// above bit 7 in both.
-inline clmul::EdgeMasks edge_masks(int32_t src_bit_offset, int32_t bit_len) {
-    const uint64_t above = ~uint64_t(0xFF);
-    return {
-        .first = uint64_t(0xFFFFFFFFu << (uint32_t(src_bit_offset) % 32)) | above,
-        .last = uint64_t(0xFFu >> ((8 - unsigned(bit_len) % 8) % 8)) | above,
-    };
-}
 
 // Messages of 17 bytes and more, and every message with the gate shut: out
 // of line, so that the short path, the common call, carries neither their
 // code nor their registers.
 template <const Member& M>
 [[gnu::noinline]] uint32_t long_crc(const uint8_t* src, size_t n, clmul::EdgeMasks m, bool open) {
-    if (n > kShortMax && (open || clmul_allowed())) return fold<M, true>(src, n, m);
+    if (n > kShortMax && (open || clmul_allowed())) return fold<M>(src, n, m);
     return bitwise<M>(src, n, m);
 }
 
@@ -82,6 +52,18 @@ CrcStatus bit_crc(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst, int3
     const size_t n = (size_t(bit_len) + 7) / 8;
     const clmul::EdgeMasks m = edge_masks(src_bit_offset, bit_len);
 
+    // From wide_paths::kStandardFrom bytes with the gate open, the widest
+    // pass the processor has (the library's own check, frame/cpu.hpp), whose
+    // entry also writes the field: reached by a jump.
+    if (open && n >= wide_paths::kStandardFrom) {
+        switch (cpu::fold_width()) {
+            case cpu::FoldWidth::x512:
+                return wide_paths::standard_bits_x512(M.poly, src, src_bit_offset, dst, dst_bit_offset, bit_len);
+            case cpu::FoldWidth::x256:
+                return wide_paths::standard_bits_x256(M.poly, src, src_bit_offset, dst, dst_bit_offset, bit_len);
+            case cpu::FoldWidth::x128: break;
+        }
+    }
     const clmul::v128 c = n <= kShortMax && open ? short_crc<M>(src, n, m)
                                                  : _mm_cvtsi32_si128(int(long_crc<M>(src, n, m, open)));
     place<M.width / 8>(dst, dst_bit_offset, c);

@@ -6,6 +6,7 @@
 // the bitwise path, which give the same CRC.
 #include "qaleh4.h"
 
+#include "frame/cpu.hpp"
 #include "frame/gate.hpp"
 #include "standard/engine.hpp"
 

@@ -25,7 +25,6 @@
 #include <cstdint>
 
 #include "frame/clmul.hpp"
-#include "frame/cpu.hpp"
 #include "frame/gf2.hpp"
 #include "frame/wide.hpp"
 #include "standard/members.hpp"
@@ -131,23 +130,12 @@ template <const Member& M, class V, size_t Acc>
 
 // Folding path over n >= 17 bytes.  Every load is a whole block inside
 // src[0..n-1]: blocks are read at offsets p with p + 16 <= n, and the tail is
-// read as the block that ends at n.  From wide_paths::kStandardFrom bytes the
-// widest pass that the processor has (the library's own check, frame/cpu.hpp)
-// takes over for a bit string (Masked: m may clear bits; the byte-stream
-// functions jump to their wide entries themselves).
-template <const Member& M, bool Masked = false>
+// read as the block that ends at n.  (From wide_paths::kStandardFrom bytes
+// the callers jump to the wide entries instead, where the processor has
+// them.)
+template <const Member& M>
 inline uint32_t fold(const uint8_t* src, size_t n, clmul::EdgeMasks m = {}) {
     using clmul::v128;
-    if (Masked && n >= wide_paths::kStandardFrom) {
-        switch (cpu::fold_width()) {
-            case cpu::FoldWidth::x512:
-                return wide_paths::standard_x512(M.poly, Masked, src, n, m.first, m.last);
-            case cpu::FoldWidth::x256:
-                return wide_paths::standard_x256(M.poly, Masked, src, n, m.first, m.last);
-            case cpu::FoldWidth::x128:
-                break;
-        }
-    }
     const v128 rev = clmul::reverse_mask();
     const v128 k1 = clmul::carry_by(M, 1);
     const v128 last = clmul::last_block_mask(m);

@@ -9,6 +9,7 @@
 #include "frame/wide.hpp"
 #include "generic/fold_kernel.hpp"
 #include "generic/kernels.hpp"
+#include "standard/bitfield.hpp"
 #include "standard/engine.hpp"
 
 namespace qal::inline QAL_ISA::wide {
@@ -82,20 +83,29 @@ template <const standard::Member& M, class V, size_t Acc, size_t AccShort>
     return standard::fold_wide<M, V, AccShort>(src, n, m);
 }
 
-template <const standard::Member& M, class V, size_t Acc, size_t AccShort>
-[[gnu::always_inline]] inline uint32_t member(bool masked, const uint8_t* src, size_t n, uint64_t first, uint64_t last) {
-    return masked ? member<M, V, Acc, AccShort>(src, n, {first, last}) : member<M, V, Acc, AccShort>(src, n, {});
+template <class V, size_t Acc, size_t AccShort>
+[[gnu::always_inline]] inline uint32_t standard_crc(uint64_t poly, const uint8_t* src, size_t n, clmul::EdgeMasks m) {
+    switch (poly) {
+        case standard::kCrc16.poly: return member<standard::kCrc16, V, Acc, AccShort>(src, n, m);
+        case standard::kCrc24a.poly: return member<standard::kCrc24a, V, Acc, AccShort>(src, n, m);
+        case standard::kCrc24b.poly: return member<standard::kCrc24b, V, Acc, AccShort>(src, n, m);
+        default: return member<standard::kCrc24c, V, Acc, AccShort>(src, n, m);
+    }
 }
 
+// The bit-stream function from its masks to its field.
 template <class V, size_t Acc, size_t AccShort>
-[[gnu::always_inline]] inline uint32_t standard_crc(uint64_t poly, bool masked, const uint8_t* src, size_t n,
-                                                    uint64_t first, uint64_t last) {
-    switch (poly) {
-        case standard::kCrc16.poly: return member<standard::kCrc16, V, Acc, AccShort>(masked, src, n, first, last);
-        case standard::kCrc24a.poly: return member<standard::kCrc24a, V, Acc, AccShort>(masked, src, n, first, last);
-        case standard::kCrc24b.poly: return member<standard::kCrc24b, V, Acc, AccShort>(masked, src, n, first, last);
-        default: return member<standard::kCrc24c, V, Acc, AccShort>(masked, src, n, first, last);
+[[gnu::always_inline]] inline CrcStatus standard_bits(uint64_t poly, const uint8_t* src, int32_t src_bit_offset,
+                                                      uint8_t* dst, int32_t dst_bit_offset, int32_t bit_len) {
+    const size_t n = (size_t(bit_len) + 7) / 8;
+    const v128 c = _mm_cvtsi32_si128(int(standard_crc<V, Acc, AccShort>(poly, src, n,
+                                                                      standard::edge_masks(src_bit_offset, bit_len))));
+    if (poly == standard::kCrc16.poly) {
+        standard::place<2>(dst, dst_bit_offset, c);
+    } else {
+        standard::place<3>(dst, dst_bit_offset, c);
     }
+    return crcOk;
 }
 
 }  // namespace qal::inline QAL_ISA::wide
@@ -118,11 +128,12 @@ template <class V, size_t Acc, size_t AccShort>
     }                                                                                                                \
     template CrcStatus builtin_##W<2>(const uint8_t*, int32_t, uint32_t, uint32_t*);                                  \
     template CrcStatus builtin_##W<6>(const uint8_t*, int32_t, uint32_t, uint32_t*);                                  \
-    uint32_t standard_##W(uint64_t poly, bool masked, const uint8_t* src, size_t n, uint64_t first, uint64_t last) {  \
-        return wide::standard_crc<V, ACC_LONG, ACC_SHORT>(poly, masked, src, n, first, last);                         \
+    CrcStatus standard_bits_##W(uint64_t poly, const uint8_t* src, int32_t src_bit_offset, uint8_t* dst,          \
+                                int32_t dst_bit_offset, int32_t bit_len) {                                         \
+        return wide::standard_bits<V, ACC_LONG, ACC_SHORT>(poly, src, src_bit_offset, dst, dst_bit_offset, bit_len); \
     }                                                                                                                \
     CrcStatus standard_bytes_##W(uint64_t poly, const uint8_t* src, size_t n, uint32_t* crc) {                        \
-        *crc = wide::standard_crc<V, ACC_LONG, ACC_SHORT>(poly, false, src, n, ~uint64_t(0), ~uint64_t(0));           \
+        *crc = wide::standard_crc<V, ACC_LONG, ACC_SHORT>(poly, src, n, {});                                          \
         return crcOk;                                                                                                \
     }                                                                                                                \
     }

@@ -48,11 +48,13 @@ CrcStatus builtin_x512(const uint8_t* src, int32_t len, uint32_t init, uint32_t*
 CrcStatus standard_bytes_x256(uint64_t poly, const uint8_t* src, size_t n, uint32_t* crc);
 CrcStatus standard_bytes_x512(uint64_t poly, const uint8_t* src, size_t n, uint32_t* crc);
 
-// The CRC of the standard member with polynomial `poly` over n >= kStandardFrom
-// bytes whose first and last byte keep the bits of the masks `first` and
-// `last` (clmul::EdgeMasks).  `masked` says whether they may clear any bits.
-uint32_t standard_x256(uint64_t poly, bool masked, const uint8_t* src, size_t n, uint64_t first, uint64_t last);
-uint32_t standard_x512(uint64_t poly, bool masked, const uint8_t* src, size_t n, uint64_t first, uint64_t last);
+// The bit-stream function of the standard member with polynomial `poly`
+// over a message of kStandardFrom bytes or more, after its checks and the
+// gate: computes the CRC and writes the field, returns crcOk.
+CrcStatus standard_bits_x256(uint64_t poly, const uint8_t* src, int32_t src_bit_offset, uint8_t* dst,
+                             int32_t dst_bit_offset, int32_t bit_len);
+CrcStatus standard_bits_x512(uint64_t poly, const uint8_t* src, int32_t src_bit_offset, uint8_t* dst,
+                             int32_t dst_bit_offset, int32_t bit_len);
 
 }  // namespace qal::wide_paths
 
