@@ -665,7 +665,7 @@ def figure(run, path, machine):
             "plot " + ", \\\n     ".join(near),
         ])
         panels.append([
-            "set title 'Time per call from 256 bytes, where the wide passes start, to 4 KiB'",
+            "set title 'Time per call from 256 bytes, where the 512-bit pass takes four registers, to 4 KiB'",
             "set xlabel 'message length (bytes)'",
             "set ylabel 'ns per call'",
             "set xrange [240:4112]",
