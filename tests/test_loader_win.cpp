@@ -123,10 +123,12 @@ TEST_F(Loader, ImportsOnlyTheGateByNameFromTheCoreLibrary) {
     EXPECT_EQ(image.dir(IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT).Size, 0u);
 }
 
-// The CRC library's writable sections: the import address table the loader
-// fills (.idata) and one uninitialised section holding the word that keeps
-// the width of the folding passes (.bss, the 4-byte word rounded up to the
-// section's 16-byte alignment).  No initialised writable data.
+// The CRC library's writable sections: one uninitialised section holding
+// the word that keeps the width of the folding passes (.bss, the 4-byte word
+// rounded up to the section's 16-byte alignment), beside the two the loader
+// and the linker mark writable and the library never writes: the import
+// address table the loader fills (.idata) and the version resource (.rsrc).
+// No initialised writable data.
 TEST_F(Loader, OnlyWritableDataIsTheImportTableAndTheWidthWord) {
     const Image image(dll_);
     const IMAGE_SECTION_HEADER* sec = IMAGE_FIRST_SECTION(image.nt);
@@ -140,7 +142,7 @@ TEST_F(Loader, OnlyWritableDataIsTheImportTableAndTheWidthWord) {
             EXPECT_EQ(sec[i].SizeOfRawData, 0u) << "initialised";
         }
     }
-    EXPECT_EQ(writable, (std::vector<std::string>{".bss", ".idata"}));
+    EXPECT_EQ(writable, (std::vector<std::string>{".bss", ".idata", ".rsrc"}));
 }
 
 // Both DLLs: a 64-bit DLL image without time stamp (so rebuilds are
