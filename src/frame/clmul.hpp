@@ -260,8 +260,8 @@ inline v128 remainder_flat(v128 a, const K& k) {
                                                          -128, -128, -128, -128));  // L0 * x^32
     const v128 k96_128 = multiplier(k.final_x96(), k.final_x128());
     const v128 k64 = _mm_cvtsi64_si128(int64_t(k.final_x64()));
-    const v128 w = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(h, k96_128, 0x00), _mm_clmulepi64_si128(h, k96_128, 0x11)),
-                                 _mm_xor_si128(_mm_clmulepi64_si128(l1, k64, 0x00), l0_up));
+    const v128 hi = _mm_xor_si128(_mm_clmulepi64_si128(h, k96_128, 0x00), _mm_clmulepi64_si128(h, k96_128, 0x11));
+    const v128 w = _mm_xor_si128(hi, _mm_xor_si128(_mm_clmulepi64_si128(l1, k64, 0x00), l0_up));
     return barrett(w, barrett_by(k));
 }
 

@@ -131,7 +131,8 @@ template <class V, size_t Acc, clmul::FoldConstants K>
         x = last_step_and_merge<V, Acc, 0>(acc, steps_end, k_step, rev, k);
     } else {
         [&]<size_t... R>(std::index_sequence<R...>) __attribute__((always_inline)) {
-            ((r == R + 1 ? (x = last_step_and_merge<V, Acc, R + 1>(acc, steps_end, k_step, rev, k), true) : false) || ...);
+            ((r == R + 1 ? (x = last_step_and_merge<V, Acc, R + 1>(acc, steps_end, k_step, rev, k), true) : false) ||
+             ...);
         }(std::make_index_sequence<Acc - 1>{});
     }
 

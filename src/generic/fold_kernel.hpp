@@ -4,8 +4,8 @@
 // the constants of 0x18BB7 fixed at build time (ownCRCFold18BB7).
 //
 // The algebra.  Everything runs modulo P' (frame/clmul.hpp); I' = I * x^(32-d)
-// is the initial value moved up as the CRC is, to the top of a 32-bit word.  After p message bytes have been
-// absorbed the 128-bit accumulator A satisfies
+// is the initial value moved up as the CRC is, to the top of a 32-bit word.
+// After p message bytes have been absorbed the 128-bit accumulator A satisfies
 //     A == M_p(x) + I' * x^(8p-32)  (mod P'),
 // M_p being the polynomial of those bytes.  It starts as the first block with
 // I' xored onto its top 32 bits (p = 16), and absorbing the next block B is
@@ -154,7 +154,7 @@ inline clmul::v128 more_blocks(clmul::v128 a, const uint8_t* p, const uint8_t* b
     return a;
 }
 
-// The wide path over n >= 256 bytes (wide/paths.hpp): Acc registers of
+// The wide path over n >= wide_paths::kGenericFrom bytes: Acc registers of
 // type V (frame/wide.hpp) for the whole blocks, then the tail and the end of
 // every call below.
 template <class V, size_t Acc, class K>

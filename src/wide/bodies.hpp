@@ -54,9 +54,8 @@ template <class V, size_t Acc, size_t AccShort>
 // and length checks: AccBuiltin registers for a built-in polynomial (by
 // value, as qalsCRC_8u serves them), AccRecord for a caller's record.
 template <class V, size_t AccRecord, size_t AccBuiltin, size_t AccShort>
-[[gnu::always_inline]] inline CrcStatus generic_crc(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* rec, uint32_t init,
-                             uint32_t* crc) {
-    using generic::fold_crc_wide;
+[[gnu::always_inline]] inline CrcStatus generic_crc(const uint8_t* src, int32_t len, int64_t poly,
+                                                    const CRCOptPoly* rec, uint32_t init, uint32_t* crc) {
     using generic::kBuiltinRecords;
     const uint32_t n = uint32_t(len);
     switch (poly) {
