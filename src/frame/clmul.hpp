@@ -285,6 +285,46 @@ inline v128 crc_of_wide(v128 a, const K& k, unsigned up) {
     }
 }
 
+// Carrying by x^32 more costs the merge of the wide passes nothing: its
+// multipliers are residues either way, x^(128m+32) and x^(128m+96) mod P'
+// instead of x^(128m) and x^(128m+64), and they apply to the newest lane too
+// (m = 0; carry32_lo(0) may be x^32 as it stands).  Its sum is then
+// S == A * x^32 below 2^96 (products of 64-bit halves with 32-bit residues)
+// rather than the 128-bit A, and the final reduction of A * x^32 is not
+// needed: with mu96 = floor(x^96 / P'), the Barrett step takes S as it
+// stands.
+template <class K>
+concept TimesX32 = FoldConstants<K> && requires(const K& k, int m) {
+    { k.carry32_lo(m) } -> std::convertible_to<uint64_t>;
+    { k.carry32_hi(m) } -> std::convertible_to<uint64_t>;
+};
+
+// The Barrett step on S below 2^96, mu96_pn = multiplier(mu96 less its x^64
+// term, P').  As for barrett() above, with x^96 = mu96 * P' + r:
+//   q = floor(S / P') = floor(T * mu96 / x^64),  T = floor(S / x^32) (64 bits)
+// (T * r is below x^96 and drops out), and T * mu96 = T * x^64 + T (x) mu_lo,
+// so q = T ^ (T (x) mu_lo) / x^64.  R = S + q * P' is below 2^32; only the
+// low 32 bits of q reach it, and its x^32 term of P' only bits above it.
+// Two products one after the other, as in the 64-bit step.
+inline v128 barrett96(v128 s, v128 mu96_pn) {
+    const v128 t = _mm_srli_si128(s, 4);
+    const v128 q = _mm_xor_si128(t, _mm_srli_si128(_mm_clmulepi64_si128(t, mu96_pn, 0x00), 8));
+    return _mm_xor_si128(s, _mm_clmulepi64_si128(q, mu96_pn, 0x10));
+}
+
+// S == A * x^32 below 2^96 -> the CRC of A as crc_of gives it: the Barrett
+// step on S where the constants offer mu96 (compile-time ones), else S
+// brought below 2^64 first, W = lo(S) ^ (S / x^64) (x) (x^64 mod P').
+template <TimesX32 K>
+inline v128 crc_of_x32(v128 s, const K& k, unsigned up) {
+    if constexpr (requires { k.barrett_mu96(); }) {
+        return crc_down(barrett96(s, multiplier(k.barrett_mu96(), k.pn())), up);
+    } else {
+        const v128 w = _mm_xor_si128(s, _mm_clmulepi64_si128(s, _mm_cvtsi64_si128(int64_t(k.final_x64())), 0x01));
+        return crc_down(barrett(w, barrett_by(k)), up);
+    }
+}
+
 }  // namespace qal::clmul
 
 #endif  // QAL_FRAME_CLMUL_HPP

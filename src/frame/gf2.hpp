@@ -56,17 +56,19 @@ constexpr uint32_t xpow_mod(uint32_t e, uint64_t pn) {
     return times_xk(1, e, pn);
 }
 
-// floor(x^64 / P'): the Barrett constant, 33 bits with bit 32 set.
+// floor(x^k / P') for k = 64 (the Barrett constant, 33 bits with bit 32 set)
+// or k = 96 (65 bits with bit 64 set, of which the low 64 are returned).
 // Write x^k = Q_k * P' + R_k.  Then x^(k+1) = (x * Q_k) * P' + x * R_k, and
 // x * R_k reaches x^32 exactly when bit 31 of R_k is set, in which case one
 // more P' is taken out: Q_(k+1) = x * Q_k + c, R_(k+1) = x * R_k + c * P'.
-// After 64 steps Q is the quotient of x^64; eight steps per pass, so each
-// pass adds one byte of quotient bits, most significant first.
-constexpr uint64_t barrett_mu(uint64_t pn) {
+// After k steps Q is the quotient of x^k; eight steps per pass, so each
+// pass adds one byte of quotient bits, most significant first.  For k = 96
+// the quotient's top bit, x^64, leaves the 64-bit word on the last step.
+constexpr uint64_t barrett_mu(uint64_t pn, int k = 64) {
     uint32_t r = 1;
     uint64_t q = 0;
-    for (int pass = 0; pass < 8; ++pass) {
-        for (int k = 0; k < 8; ++k) {
+    for (int pass = 0; pass < k / 8; ++pass) {
+        for (int j = 0; j < 8; ++j) {
             q = (q << 1) | (r >> 31);
             r = times_x(r, pn);
         }

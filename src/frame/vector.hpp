@@ -65,10 +65,15 @@ struct V256 {
         return _mm256_set_epi64x(d0 == 0 ? 0 : int64_t(k.carry_hi(d0)), d0 == 0 ? 0 : int64_t(k.carry_lo(d0)),
                                  int64_t(k.carry_hi(d0 + 1)), int64_t(k.carry_lo(d0 + 1)));
     }
-    // The lanes of s xored together, and x onto them.
-    static v128 sum_lanes(reg s, v128 x) {
-        return _mm_xor_si128(_mm_xor_si128(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1)), x);
+    // The same carried x^32 further, for every lane (clmul::TimesX32).
+    template <clmul::TimesX32 K>
+    static reg lane_multipliers_x32(const K& k, int d0) {
+        return _mm256_set_epi64x(int64_t(k.carry32_hi(d0)), int64_t(k.carry32_lo(d0)), int64_t(k.carry32_hi(d0 + 1)),
+                                 int64_t(k.carry32_lo(d0 + 1)));
     }
+    // The lanes of s xored together, and x onto them.
+    static v128 sum_lanes(reg s, v128 x) { return _mm_xor_si128(sum_lanes(s), x); }
+    static v128 sum_lanes(reg s) { return _mm_xor_si128(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1)); }
     static v128 top_lane(reg a) { return _mm256_extracti128_si256(a, 1); }
 };
 #endif
@@ -108,9 +113,20 @@ struct V512 {
                                 int64_t(k.carry_hi(d0 + 1)), int64_t(k.carry_lo(d0 + 1)), int64_t(k.carry_hi(d0 + 2)),
                                 int64_t(k.carry_lo(d0 + 2)), int64_t(k.carry_hi(d0 + 3)), int64_t(k.carry_lo(d0 + 3)));
     }
+    template <clmul::TimesX32 K>
+    static reg lane_multipliers_x32(const K& k, int d0) {
+        return _mm512_set_epi64(int64_t(k.carry32_hi(d0)), int64_t(k.carry32_lo(d0)), int64_t(k.carry32_hi(d0 + 1)),
+                                int64_t(k.carry32_lo(d0 + 1)), int64_t(k.carry32_hi(d0 + 2)),
+                                int64_t(k.carry32_lo(d0 + 2)), int64_t(k.carry32_hi(d0 + 3)),
+                                int64_t(k.carry32_lo(d0 + 3)));
+    }
     static v128 sum_lanes(reg s, v128 x) {
         const __m256i y = _mm256_xor_si256(_mm512_castsi512_si256(s), _mm512_extracti64x4_epi64(s, 1));
         return _mm_ternarylogic_epi64(_mm256_castsi256_si128(y), _mm256_extracti128_si256(y, 1), x, 0x96);
+    }
+    static v128 sum_lanes(reg s) {
+        const __m256i y = _mm256_xor_si256(_mm512_castsi512_si256(s), _mm512_extracti64x4_epi64(s, 1));
+        return _mm_xor_si128(_mm256_castsi256_si128(y), _mm256_extracti128_si256(y, 1));
     }
     static v128 top_lane(reg a) { return _mm512_extracti32x4_epi32(a, 3); }
 };

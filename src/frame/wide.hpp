@@ -18,7 +18,10 @@
 // registers onto the newer half while they do not; the blocks left after
 // the whole registers (fewer than kLanes) join in one more level.  The
 // multipliers are the engines' own pairs, carry_lo(m) and carry_hi(m), for m
-// up to K::kReach.
+// up to K::kReach.  Where the whole registers take every byte, the usual
+// case, the merge carries every lane x^32 further as well, and its sum goes
+// straight to the Barrett step (clmul::TimesX32): three products fewer at the
+// end of every call.
 #ifndef QAL_FRAME_WIDE_HPP
 #define QAL_FRAME_WIDE_HPP
 
@@ -42,11 +45,16 @@ struct Regs {
 
 // The N registers a[0..N-1], oldest first, each kLanes blocks newer than the
 // one before, summed into one 128-bit value: every lane carried by the blocks
-// that follow it, the newest lane as it stands.
-template <class V, size_t N, clmul::FoldConstants K>
+// that follow it, the newest lane as it stands.  With X32, every lane is
+// carried x^32 further as well, the newest too (clmul::TimesX32): the sum is
+// then S == A * x^32 below 2^96, for clmul::crc_of_x32.
+template <class V, size_t N, bool X32, clmul::FoldConstants K>
 [[gnu::always_inline]] inline v128 merge(const Regs<V, N>& a, const K& k) {
     using reg = typename V::reg;
-    if constexpr (N * V::kLanes - 1 > size_t(K::kReach)) {
+    // The largest distance a multiplier of the one level takes: the oldest
+    // lane's, N * kLanes - 1 blocks; with X32 from 0 to kReach - 1.
+    constexpr bool kOneLevel = X32 ? N * V::kLanes <= size_t(K::kReach) : N * V::kLanes - 1 <= size_t(K::kReach);
+    if constexpr (!kOneLevel) {
         // Too far for one level: register j, N/2 registers older than
         // register j + N/2, is carried onto it.
         const reg kh = V::splat(clmul::carry_by(k, int(N / 2 * V::kLanes)));
@@ -54,7 +62,13 @@ template <class V, size_t N, clmul::FoldConstants K>
         [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
             ((b.r[J] = V::fold_onto(a.r[J], kh, a.r[J + N / 2])), ...);
         }(std::make_index_sequence<N / 2>{});
-        return merge<V, N / 2>(b, k);
+        return merge<V, N / 2, X32>(b, k);
+    } else if constexpr (X32) {
+        reg sum = V::fold_onto(a.r[0], V::lane_multipliers_x32(k, int((N - 1) * V::kLanes)), V::zero());
+        [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
+            ((sum = V::fold_onto(a.r[J + 1], V::lane_multipliers_x32(k, int((N - 2 - J) * V::kLanes)), sum)), ...);
+        }(std::make_index_sequence<N - 1>{});
+        return V::sum_lanes(sum);
     } else {
         reg sum = V::fold_onto(a.r[0], V::lane_multipliers(k, int((N - 1) * V::kLanes)), V::zero());
         [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
@@ -67,14 +81,14 @@ template <class V, size_t N, clmul::FoldConstants K>
 // The R registers from p on as one more step for acc[0..R-1], then the merge
 // of all Acc registers in the order of their blocks: acc[R..Acc-1] are now
 // the oldest, acc[0..R-1] the newest.
-template <class V, size_t Acc, size_t R, clmul::FoldConstants K>
+template <class V, size_t Acc, size_t R, bool X32, clmul::FoldConstants K>
 [[gnu::always_inline]] inline v128 last_step_and_merge(typename V::reg (&acc)[Acc], const uint8_t* p,
                                                        typename V::reg k_step, typename V::reg rev, const K& k) {
     [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
         ((acc[J] = V::fold_onto(acc[J], k_step, V::load(p + V::kBytes * J, rev))), ...);
     }(std::make_index_sequence<R>{});
     return [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
-        return merge<V, Acc>(Regs<V, Acc>{{acc[(R + J) % Acc]...}}, k);
+        return merge<V, Acc, X32>(Regs<V, Acc>{{acc[(R + J) % Acc]...}}, k);
     }(std::make_index_sequence<Acc>{});
 }
 
@@ -98,8 +112,10 @@ template <size_t Q, clmul::FoldConstants K>
 // first_xor (the initial value on top of it, or its first byte masked; with
 // constant operands that change nothing, the compiler drops them).  len is a
 // multiple of 16 and at least Acc * V::kBytes; every load is a whole register
-// or block inside the range.
-template <class V, size_t Acc, clmul::FoldConstants K>
+// or block inside the range.  With X32, len is a multiple of V::kBytes (no
+// blocks are left after the whole registers) and the value returned is
+// S == A * x^32 of merge().
+template <class V, size_t Acc, bool X32 = false, clmul::FoldConstants K>
 [[gnu::always_inline]] inline v128 fold_blocks(const uint8_t* src, size_t len, v128 first_and, v128 first_xor,
                                                const K& k) {
     using reg = typename V::reg;
@@ -128,13 +144,16 @@ template <class V, size_t Acc, clmul::FoldConstants K>
     const size_t r = regs % Acc;
     v128 x;
     if (r == 0) [[likely]] {
-        x = last_step_and_merge<V, Acc, 0>(acc, steps_end, k_step, rev, k);
+        x = last_step_and_merge<V, Acc, 0, X32>(acc, steps_end, k_step, rev, k);
     } else {
         [&]<size_t... R>(std::index_sequence<R...>) __attribute__((always_inline)) {
-            ((r == R + 1 ? (x = last_step_and_merge<V, Acc, R + 1>(acc, steps_end, k_step, rev, k), true) : false) ||
+            ((r == R + 1 ? (x = last_step_and_merge<V, Acc, R + 1, X32>(acc, steps_end, k_step, rev, k), true)
+                         : false) ||
              ...);
         }(std::make_index_sequence<Acc - 1>{});
     }
+
+    if constexpr (X32) return x;
 
     // The q blocks left (fewer than kLanes) in one level of products: x
     // carried q blocks, block j carried by the q - 1 - j that follow it, the

@@ -71,6 +71,11 @@ public:
     constexpr uint64_t carry_hi(int m) const { return uint64_t(rec_.fold[2 * m]) << 32; }
     constexpr uint64_t final_x96() const { return rec_.fold[1]; }
     constexpr uint64_t final_x64() const { return rec_.fold[0]; }
+    // The carry by m = 0..7 blocks and x^32 (clmul::TimesX32), as they stand:
+    // fold[2m] = x^(128m+32) and fold[2m+1] = x^(128m+96) mod P'; for m = 0
+    // x^32 itself.
+    constexpr uint64_t carry32_lo(int m) const { return m == 0 ? uint64_t(1) << 32 : rec_.fold[2 * m]; }
+    constexpr uint64_t carry32_hi(int m) const { return rec_.fold[2 * m + 1]; }
     constexpr uint64_t barrett_mu() const { return rec_.mu; }
     constexpr uint64_t pn() const { return gf2::normalise(uint64_t(rec_.poly), int(d_)); }
 private:
@@ -156,7 +161,8 @@ inline clmul::v128 more_blocks(clmul::v128 a, const uint8_t* p, const uint8_t* b
 
 // The wide path over n >= wide_paths::kGenericFrom bytes: Acc registers of
 // type V (frame/wide.hpp) for the whole blocks, then the tail and the end of
-// every call below.
+// every call below.  When the whole registers take every byte, the merge
+// hands the Barrett step its value directly (wide::fold_blocks with X32).
 template <class V, size_t Acc, class K>
 [[gnu::always_inline]] inline void fold_crc_wide(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d,
                                                  const K& k, uint32_t* crc) {
@@ -164,6 +170,11 @@ template <class V, size_t Acc, class K>
     const unsigned up = (32 - d) & 31;
     const v128 rev = clmul::reverse_mask();
     const v128 iv = _mm_set_epi32(int(init << up), 0, 0, 0);
+    if (n % V::kBytes == 0) [[likely]] {
+        const v128 s = wide::fold_blocks<V, Acc, true>(src, n, _mm_set1_epi32(-1), iv, k);
+        _mm_storeu_si32(crc, clmul::crc_of_x32(s, k, up));
+        return;
+    }
     v128 a = wide::fold_blocks<V, Acc>(src, n & ~uint32_t(clmul::kBlockBytes - 1), _mm_set1_epi32(-1), iv, k);
     a = tail(a, src, n, clmul::carry_by(k, 1), rev);
     _mm_storeu_si32(crc, clmul::crc_of_wide(a, k, up));
