@@ -50,20 +50,21 @@ CrcStatus bit_crc(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst, int3
     // across the call, so fewer registers to save around it.
     const bool open = clmul_allowed();
     const size_t n = (size_t(bit_len) + 7) / 8;
-    const clmul::EdgeMasks m = edge_masks(src_bit_offset, bit_len);
 
     // From wide_paths::kStandardFrom bytes with the gate open, the widest
     // pass the processor has (the library's own check, frame/cpu.hpp), whose
-    // entry also writes the field: reached by a jump.
-    if (open && n >= wide_paths::kStandardFrom) {
+    // entry also forms the masks and writes the field: reached by a jump,
+    // before anything else is computed here.
+    if (open && n >= wide_paths::kStandardFrom) [[likely]] {
         switch (cpu::fold_width()) {
             case cpu::FoldWidth::x512:
-                return wide_paths::standard_bits_x512(M.poly, src, src_bit_offset, dst, dst_bit_offset, bit_len);
+                return wide_paths::standard_bits_x512<M.poly>(src, src_bit_offset, dst, dst_bit_offset, bit_len);
             case cpu::FoldWidth::x256:
-                return wide_paths::standard_bits_x256(M.poly, src, src_bit_offset, dst, dst_bit_offset, bit_len);
+                return wide_paths::standard_bits_x256<M.poly>(src, src_bit_offset, dst, dst_bit_offset, bit_len);
             case cpu::FoldWidth::x128: break;
         }
     }
+    const clmul::EdgeMasks m = edge_masks(src_bit_offset, bit_len);
     const clmul::v128 c = n <= kShortMax && open ? short_crc<M>(src, n, m)
                                                  : _mm_cvtsi32_si128(int(long_crc<M>(src, n, m, open)));
     place<M.width / 8>(dst, dst_bit_offset, c);

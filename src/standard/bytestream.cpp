@@ -24,8 +24,8 @@ CrcStatus byte_crc(const uint8_t* src, int32_t len, uint32_t* crc) {
         // has (the library's own check, frame/cpu.hpp), reached by a jump.
         if (n >= wide_paths::kStandardFrom) {
             switch (cpu::fold_width()) {
-                case cpu::FoldWidth::x512: return wide_paths::standard_bytes_x512(M.poly, src, n, crc);
-                case cpu::FoldWidth::x256: return wide_paths::standard_bytes_x256(M.poly, src, n, crc);
+                case cpu::FoldWidth::x512: return wide_paths::standard_bytes_x512<M.poly>(src, n, crc);
+                case cpu::FoldWidth::x256: return wide_paths::standard_bytes_x256<M.poly>(src, n, crc);
                 case cpu::FoldWidth::x128: break;
             }
         }

@@ -82,32 +82,35 @@ template <const standard::Member& M, class V, size_t Acc, size_t AccShort>
     return standard::fold_wide<M, V, AccShort>(src, n, m);
 }
 
-template <class V, size_t Acc, size_t AccShort>
-[[gnu::always_inline]] inline uint32_t standard_crc(uint64_t poly, const uint8_t* src, size_t n, clmul::EdgeMasks m) {
-    switch (poly) {
-        case standard::kCrc16.poly: return member<standard::kCrc16, V, Acc, AccShort>(src, n, m);
-        case standard::kCrc24a.poly: return member<standard::kCrc24a, V, Acc, AccShort>(src, n, m);
-        case standard::kCrc24b.poly: return member<standard::kCrc24b, V, Acc, AccShort>(src, n, m);
-        default: return member<standard::kCrc24c, V, Acc, AccShort>(src, n, m);
+// The member whose polynomial is Poly.
+template <uint64_t Poly>
+constexpr const standard::Member& member_of() {
+    if constexpr (Poly == standard::kCrc16.poly) return standard::kCrc16;
+    else if constexpr (Poly == standard::kCrc24a.poly) return standard::kCrc24a;
+    else if constexpr (Poly == standard::kCrc24b.poly) return standard::kCrc24b;
+    else {
+        static_assert(Poly == standard::kCrc24c.poly, "a standard member's polynomial");
+        return standard::kCrc24c;
     }
 }
 
 // The bit-stream function from its masks to its field.
-template <class V, size_t Acc, size_t AccShort>
-[[gnu::always_inline]] inline CrcStatus standard_bits(uint64_t poly, const uint8_t* src, int32_t src_bit_offset,
-                                                      uint8_t* dst, int32_t dst_bit_offset, int32_t bit_len) {
+template <const standard::Member& M, class V, size_t Acc, size_t AccShort>
+[[gnu::always_inline]] inline CrcStatus standard_bits(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst,
+                                                      int32_t dst_bit_offset, int32_t bit_len) {
     const size_t n = (size_t(bit_len) + 7) / 8;
-    const v128 c = _mm_cvtsi32_si128(int(standard_crc<V, Acc, AccShort>(poly, src, n,
-                                                                      standard::edge_masks(src_bit_offset, bit_len))));
-    if (poly == standard::kCrc16.poly) {
-        standard::place<2>(dst, dst_bit_offset, c);
-    } else {
-        standard::place<3>(dst, dst_bit_offset, c);
-    }
+    const v128 c =
+        _mm_cvtsi32_si128(int(member<M, V, Acc, AccShort>(src, n, standard::edge_masks(src_bit_offset, bit_len))));
+    standard::place<M.width / 8>(dst, dst_bit_offset, c);
     return crcOk;
 }
 
 }  // namespace qal::inline QAL_ISA::wide
+
+// The two entries of the member with polynomial P for the width W.
+#define QAL_WIDE_MEMBER_ENTRIES(W, P)                                                                                 \
+    template CrcStatus standard_bytes_##W<P>(const uint8_t*, size_t, uint32_t*);                                      \
+    template CrcStatus standard_bits_##W<P>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t);
 
 // The entry points of wide/paths.hpp for the width W (x256 or x512), one
 // definition for both units: the register type V, the registers for a
@@ -127,14 +130,21 @@ template <class V, size_t Acc, size_t AccShort>
     }                                                                                                                \
     template CrcStatus builtin_##W<2>(const uint8_t*, int32_t, uint32_t, uint32_t*);                                  \
     template CrcStatus builtin_##W<6>(const uint8_t*, int32_t, uint32_t, uint32_t*);                                  \
-    CrcStatus standard_bits_##W(uint64_t poly, const uint8_t* src, int32_t src_bit_offset, uint8_t* dst,          \
-                                int32_t dst_bit_offset, int32_t bit_len) {                                         \
-        return wide::standard_bits<V, ACC_LONG, ACC_SHORT>(poly, src, src_bit_offset, dst, dst_bit_offset, bit_len); \
+    template <uint64_t Poly>                                                                                         \
+    CrcStatus standard_bits_##W(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst, int32_t dst_bit_offset,   \
+                                int32_t bit_len) {                                                                   \
+        return wide::standard_bits<wide::member_of<Poly>(), V, ACC_LONG, ACC_SHORT>(src, src_bit_offset, dst,         \
+                                                                                  dst_bit_offset, bit_len);          \
     }                                                                                                                \
-    CrcStatus standard_bytes_##W(uint64_t poly, const uint8_t* src, size_t n, uint32_t* crc) {                        \
-        *crc = wide::standard_crc<V, ACC_LONG, ACC_SHORT>(poly, src, n, {});                                          \
+    template <uint64_t Poly>                                                                                         \
+    CrcStatus standard_bytes_##W(const uint8_t* src, size_t n, uint32_t* crc) {                                      \
+        *crc = wide::member<wide::member_of<Poly>(), V, ACC_LONG, ACC_SHORT>(src, n, {});                            \
         return crcOk;                                                                                                \
     }                                                                                                                \
+    QAL_WIDE_MEMBER_ENTRIES(W, QAL_POLY_CRC16)                                                                        \
+    QAL_WIDE_MEMBER_ENTRIES(W, QAL_POLY_CRC24A)                                                                       \
+    QAL_WIDE_MEMBER_ENTRIES(W, QAL_POLY_CRC24B)                                                                       \
+    QAL_WIDE_MEMBER_ENTRIES(W, QAL_POLY_CRC24C)                                                                       \
     }
 
 #endif  // QAL_WIDE_BODIES_HPP

@@ -45,16 +45,20 @@ CrcStatus builtin_x512(const uint8_t* src, int32_t len, uint32_t init, uint32_t*
 // The byte-stream function of the standard member with polynomial `poly` over
 // n >= kStandardFrom bytes, after its checks and the gate: stores the CRC
 // through crc and returns crcOk, so that the export reaches it with a jump.
-CrcStatus standard_bytes_x256(uint64_t poly, const uint8_t* src, size_t n, uint32_t* crc);
-CrcStatus standard_bytes_x512(uint64_t poly, const uint8_t* src, size_t n, uint32_t* crc);
+// A standard member's byte and bit-stream CRCs, one instance per member
+// (Poly its polynomial): no switch on the polynomial stands between the
+// caller's jump and the member's pass.
+template <uint64_t Poly>
+CrcStatus standard_bytes_x256(const uint8_t* src, size_t n, uint32_t* crc);
+template <uint64_t Poly>
+CrcStatus standard_bytes_x512(const uint8_t* src, size_t n, uint32_t* crc);
 
-// The bit-stream function of the standard member with polynomial `poly`
-// over a message of kStandardFrom bytes or more, after its checks and the
-// gate: computes the CRC and writes the field, returns crcOk.
-CrcStatus standard_bits_x256(uint64_t poly, const uint8_t* src, int32_t src_bit_offset, uint8_t* dst,
-                             int32_t dst_bit_offset, int32_t bit_len);
-CrcStatus standard_bits_x512(uint64_t poly, const uint8_t* src, int32_t src_bit_offset, uint8_t* dst,
-                             int32_t dst_bit_offset, int32_t bit_len);
+template <uint64_t Poly>
+CrcStatus standard_bits_x256(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst, int32_t dst_bit_offset,
+                             int32_t bit_len);
+template <uint64_t Poly>
+CrcStatus standard_bits_x512(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst, int32_t dst_bit_offset,
+                             int32_t bit_len);
 
 }  // namespace qal::wide_paths
 
