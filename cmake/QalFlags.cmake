@@ -44,8 +44,19 @@ set(QAL_ISA_FLAGS -mavx2 -mbmi2 -mlzcnt -mpclmul)
 # stack is aligned to 16 bytes only, and GCC may still spill a 32- or 64-byte
 # register with an aligned move: the assembler turns every aligned vector
 # move into an unaligned one, which costs nothing on an aligned address.
-set(QAL_WIDE256_FLAGS -mvpclmulqdq)
-set(QAL_WIDE512_FLAGS -mvpclmulqdq -mavx512f -mavx512vl -mavx512bw)
+#
+# -frename-registers: GCC's allocator at times leaves a register-to-register
+# move in a folding loop (the three-operand ternary xor overwrites one of its
+# inputs, and the accumulator then lands in another register than the one
+# the next step reads), and on the processors measured here one such move
+# per step slowed the whole loop by some 5 %.  Renaming after allocation
+# removed every such move from both units' loops.  -fno-schedule-insns2
+# then keeps each step's load, products and xor together in the order of the
+# source: the schedule after renaming grouped the products of all registers
+# first and cost another 1-3 % from 1 KiB to 64 KiB (measured paired, in one
+# process).
+set(QAL_WIDE256_FLAGS -mvpclmulqdq -frename-registers -fno-schedule-insns2)
+set(QAL_WIDE512_FLAGS -mvpclmulqdq -mavx512f -mavx512vl -mavx512bw -frename-registers -fno-schedule-insns2)
 if(WIN32)
   list(APPEND QAL_WIDE256_FLAGS -Wa,-muse-unaligned-vector-move)
   list(APPEND QAL_WIDE512_FLAGS -Wa,-muse-unaligned-vector-move)
