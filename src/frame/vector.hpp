@@ -65,11 +65,21 @@ struct V256 {
         return _mm256_set_epi64x(d0 == 0 ? 0 : int64_t(k.carry_hi(d0)), d0 == 0 ? 0 : int64_t(k.carry_lo(d0)),
                                  int64_t(k.carry_hi(d0 + 1)), int64_t(k.carry_lo(d0 + 1)));
     }
-    // The same carried x^32 further, for every lane (clmul::TimesX32).
+    // The same carried x^32 further, for every lane (clmul::TimesX32).  From
+    // constants that lie in memory as pairs of 32-bit values (a caller's
+    // record) one load takes them all: widened to 64 bits each, the pair of
+    // distance d0 + j lands in lane j, and the lanes are swapped; x^32, the
+    // lo multiplier of distance 0, is not among them and is put in.
     template <clmul::TimesX32 K>
     static reg lane_multipliers_x32(const K& k, int d0) {
-        return _mm256_set_epi64x(int64_t(k.carry32_hi(d0)), int64_t(k.carry32_lo(d0)), int64_t(k.carry32_hi(d0 + 1)),
-                                 int64_t(k.carry32_lo(d0 + 1)));
+        if constexpr (requires { k.carry32_pairs(d0); }) {
+            const reg m = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const v128*>(k.carry32_pairs(d0))));
+            const reg r = _mm256_permute4x64_epi64(m, 0x4E);
+            return d0 == 0 ? _mm256_blend_epi32(r, _mm256_set1_epi64x(int64_t(k.carry32_lo(0))), 0x30) : r;
+        } else {
+            return _mm256_set_epi64x(int64_t(k.carry32_hi(d0)), int64_t(k.carry32_lo(d0)),
+                                     int64_t(k.carry32_hi(d0 + 1)), int64_t(k.carry32_lo(d0 + 1)));
+        }
     }
     // The lanes of s xored together, and x onto them.
     static v128 sum_lanes(reg s, v128 x) { return _mm_xor_si128(sum_lanes(s), x); }
@@ -115,10 +125,17 @@ struct V512 {
     }
     template <clmul::TimesX32 K>
     static reg lane_multipliers_x32(const K& k, int d0) {
-        return _mm512_set_epi64(int64_t(k.carry32_hi(d0)), int64_t(k.carry32_lo(d0)), int64_t(k.carry32_hi(d0 + 1)),
-                                int64_t(k.carry32_lo(d0 + 1)), int64_t(k.carry32_hi(d0 + 2)),
-                                int64_t(k.carry32_lo(d0 + 2)), int64_t(k.carry32_hi(d0 + 3)),
-                                int64_t(k.carry32_lo(d0 + 3)));
+        if constexpr (requires { k.carry32_pairs(d0); }) {
+            const __m256i pairs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k.carry32_pairs(d0)));
+            const reg m = _mm512_cvtepu32_epi64(pairs);
+            const reg r = _mm512_shuffle_i64x2(m, m, 0x1B);  // lane j <- lane 3 - j
+            return d0 == 0 ? _mm512_mask_mov_epi64(r, 0x40, _mm512_set1_epi64(int64_t(k.carry32_lo(0)))) : r;
+        } else {
+            return _mm512_set_epi64(int64_t(k.carry32_hi(d0)), int64_t(k.carry32_lo(d0)),
+                                    int64_t(k.carry32_hi(d0 + 1)), int64_t(k.carry32_lo(d0 + 1)),
+                                    int64_t(k.carry32_hi(d0 + 2)), int64_t(k.carry32_lo(d0 + 2)),
+                                    int64_t(k.carry32_hi(d0 + 3)), int64_t(k.carry32_lo(d0 + 3)));
+        }
     }
     static v128 sum_lanes(reg s, v128 x) {
         const __m256i y = _mm256_xor_si256(_mm512_castsi512_si256(s), _mm512_extracti64x4_epi64(s, 1));

@@ -76,6 +76,10 @@ public:
     // x^32 itself.
     constexpr uint64_t carry32_lo(int m) const { return m == 0 ? uint64_t(1) << 32 : rec_.fold[2 * m]; }
     constexpr uint64_t carry32_hi(int m) const { return rec_.fold[2 * m + 1]; }
+    // The same pairs for m, m + 1, ... side by side in memory, 32 bits each
+    // (for m = 0 the first is fold[0], not x^32): a vector load takes the
+    // multipliers of several lanes at once.
+    const uint32_t* carry32_pairs(int m) const { return &rec_.fold[2 * m]; }
     constexpr uint64_t barrett_mu() const { return rec_.mu; }
     constexpr uint64_t pn() const { return gf2::normalise(uint64_t(rec_.poly), int(d_)); }
 private:
