@@ -20,6 +20,14 @@ template <int I>
 inline constexpr clmul::PolyConstants kBuiltin{unsigned(gf2::degree(uint64_t(generic::kBuiltinRecords[I].poly))),
                                                uint64_t(generic::kBuiltinRecords[I].poly)};
 
+// The caller's record, after its checks: out of line, so that the checks'
+// way to the bitwise kernel needs no frame for the pass's registers.
+template <class V, size_t Acc>
+[[gnu::noinline]] void record_crc(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d, const CRCOptPoly* rec,
+                                  uint32_t* crc) {
+    generic::fold_crc_wide<V, Acc>(src, init, n, d, generic::RecordConstants(*rec, d), crc);
+}
+
 // The caller's record: the checks of qalsCRC_8u after the built-in
 // polynomials, in its order and with its statuses.  Out of line, so that the
 // built-in polynomials' way needs no registers saved for this one's.
@@ -33,21 +41,24 @@ template <class V, size_t Acc>
         return crcWarnNoOptPoly;
     }
     if (rec->poly != poly) return crcErrBadArg;
-    generic::fold_crc_wide<V, Acc>(src, init, uint32_t(len), uint32_t(d), generic::RecordConstants(*rec, uint32_t(d)),
-                                   crc);
+    record_crc<V, Acc>(src, init, uint32_t(len), uint32_t(d), rec, crc);
     return crcOk;
 }
 
-// A built-in polynomial: Acc registers once the whole blocks fill them,
-// AccShort below (fewer registers fill sooner).
-template <class V, size_t Acc, size_t AccShort>
-[[gnu::always_inline]] inline void builtin(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d,
-                                           const clmul::PolyConstants& k, uint32_t* crc) {
+// Built-in polynomial I: Acc registers once the whole blocks fill them,
+// AccShort below (fewer registers fill sooner).  One function per
+// polynomial, reached by a jump, so that the dispatch before it needs no
+// frame for any pass's registers.
+template <class V, size_t Acc, size_t AccShort, int I>
+[[gnu::noinline]] CrcStatus builtin(const uint8_t* src, int32_t len, uint32_t init, uint32_t* crc) {
+    constexpr const clmul::PolyConstants& k = kBuiltin<I>;
+    const uint32_t n = uint32_t(len);
     if (AccShort == Acc || n >= Acc * V::kBytes) {
-        generic::fold_crc_wide<V, Acc>(src, init, n, d, k, crc);
+        generic::fold_crc_wide<V, Acc>(src, init, n, k.width, k, crc);
     } else {
-        generic::fold_crc_wide<V, AccShort>(src, init, n, d, k, crc);
+        generic::fold_crc_wide<V, AccShort>(src, init, n, k.width, k, crc);
     }
+    return crcOk;
 }
 
 // qalsCRC_8u over len >= wide_paths::kGenericFrom bytes, after its pointer
@@ -57,18 +68,16 @@ template <class V, size_t AccRecord, size_t AccBuiltin, size_t AccShort>
 [[gnu::always_inline]] inline CrcStatus generic_crc(const uint8_t* src, int32_t len, int64_t poly,
                                                     const CRCOptPoly* rec, uint32_t init, uint32_t* crc) {
     using generic::kBuiltinRecords;
-    const uint32_t n = uint32_t(len);
     switch (poly) {
-        case kBuiltinRecords[0].poly: builtin<V, AccBuiltin, AccShort>(src, init, n, 16, kBuiltin<0>, crc); break;
-        case kBuiltinRecords[1].poly: builtin<V, AccBuiltin, AccShort>(src, init, n, 16, kBuiltin<1>, crc); break;
-        case kBuiltinRecords[2].poly: builtin<V, AccBuiltin, AccShort>(src, init, n, 16, kBuiltin<2>, crc); break;
-        case kBuiltinRecords[3].poly: builtin<V, AccBuiltin, AccShort>(src, init, n, 24, kBuiltin<3>, crc); break;
-        case kBuiltinRecords[4].poly: builtin<V, AccBuiltin, AccShort>(src, init, n, 24, kBuiltin<4>, crc); break;
-        case kBuiltinRecords[5].poly: builtin<V, AccBuiltin, AccShort>(src, init, n, 24, kBuiltin<5>, crc); break;
-        case kBuiltinRecords[6].poly: builtin<V, AccBuiltin, AccShort>(src, init, n, 32, kBuiltin<6>, crc); break;
+        case kBuiltinRecords[0].poly: return builtin<V, AccBuiltin, AccShort, 0>(src, len, init, crc);
+        case kBuiltinRecords[1].poly: return builtin<V, AccBuiltin, AccShort, 1>(src, len, init, crc);
+        case kBuiltinRecords[2].poly: return builtin<V, AccBuiltin, AccShort, 2>(src, len, init, crc);
+        case kBuiltinRecords[3].poly: return builtin<V, AccBuiltin, AccShort, 3>(src, len, init, crc);
+        case kBuiltinRecords[4].poly: return builtin<V, AccBuiltin, AccShort, 4>(src, len, init, crc);
+        case kBuiltinRecords[5].poly: return builtin<V, AccBuiltin, AccShort, 5>(src, len, init, crc);
+        case kBuiltinRecords[6].poly: return builtin<V, AccBuiltin, AccShort, 6>(src, len, init, crc);
         default: return with_record<V, AccRecord>(src, len, poly, rec, init, crc);
     }
-    return crcOk;
 }
 static_assert(kBuiltin<0>.width == 16 && kBuiltin<1>.width == 16 && kBuiltin<2>.width == 16 &&
               kBuiltin<3>.width == 24 && kBuiltin<4>.width == 24 && kBuiltin<5>.width == 24 &&
@@ -124,9 +133,7 @@ template <const standard::Member& M, class V, size_t Acc, size_t AccShort>
     }                                                                                                                \
     template <int I>                                                                                                 \
     CrcStatus builtin_##W(const uint8_t* src, int32_t len, uint32_t init, uint32_t* crc) {                            \
-        wide::builtin<V, ACC_LONG, ACC_SHORT>(src, init, uint32_t(len), wide::kBuiltin<I>.width, wide::kBuiltin<I>,   \
-                                              crc);                                                                  \
-        return crcOk;                                                                                                \
+        return wide::builtin<V, ACC_LONG, ACC_SHORT, I>(src, len, init, crc);                                         \
     }                                                                                                                \
     template CrcStatus builtin_##W<2>(const uint8_t*, int32_t, uint32_t, uint32_t*);                                  \
     template CrcStatus builtin_##W<6>(const uint8_t*, int32_t, uint32_t, uint32_t*);                                  \
