@@ -107,13 +107,6 @@ template <size_t Q, clmul::FoldConstants K>
     return sum;
 }
 
-// The steps ask for the cache lines ahead of them (clmul::stream) only from
-// this length on.  The data of shorter inputs is mostly in the cache already,
-// where the prefetches only take issue slots: without them the wide passes ran
-// 1-3 % faster from 1 KiB to 1 MiB, while from memory (64 MiB) they still
-// gain some 10 %.
-inline constexpr size_t kPrefetchFrom = size_t(2) << 20;
-
 // Folds the blocks of [src, src + len) into one 128-bit value, the block at
 // src taken in the caller's form of it: ANDed with first_and, then xored with
 // first_xor (the initial value on top of it, or its first byte masked; with
@@ -141,15 +134,14 @@ template <class V, size_t Acc, bool X32 = false, clmul::FoldConstants K>
     const size_t regs = len / V::kBytes;
     const uint8_t* const steps_end = src + kStep * (regs / Acc);
     const reg k_step = V::splat(clmul::carry_by(k, kStepBlocks));
-    const auto step = [&](const uint8_t* p) __attribute__((always_inline)) {
+    // Unlike the 128-bit passes (clmul::stream), the steps ask for no cache
+    // lines ahead: the hardware's prefetching keeps up with them, and the
+    // prefetch instructions only took issue slots, some 1-3 % in the cache and
+    // 4-5 % from memory (64 MiB), measured paired against the loop without.
+    for (const uint8_t* p = src + kStep; p != steps_end; p += kStep) {
         [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
             ((acc[J] = V::fold_onto(acc[J], k_step, V::load(p + V::kBytes * J, rev))), ...);
         }(std::make_index_sequence<Acc>{});
-    };
-    if (len >= kPrefetchFrom) [[unlikely]] {
-        clmul::stream<kStep>(src + kStep, steps_end, step);
-    } else {
-        for (const uint8_t* p = src + kStep; p != steps_end; p += kStep) step(p);
     }
 
     // r = regs mod Acc whole registers left: one form of the end per r.
