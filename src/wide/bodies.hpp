@@ -103,14 +103,19 @@ constexpr const standard::Member& member_of() {
     }
 }
 
-// The bit-stream function from its masks to its field.
+// The bit-stream function from its masks to its field.  A message that
+// starts at a byte (offset 0 mod 32) and ends at one (bitLen a multiple of
+// 8), the usual one, keeps every bit of its edge bytes: the byte-stream pass
+// as it stands, without forming or applying a mask.
 template <const standard::Member& M, class V, size_t Acc, size_t AccShort>
 [[gnu::always_inline]] inline CrcStatus standard_bits(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst,
                                                       int32_t dst_bit_offset, int32_t bit_len) {
     const size_t n = (size_t(bit_len) + 7) / 8;
-    const v128 c =
-        _mm_cvtsi32_si128(int(member<M, V, Acc, AccShort>(src, n, standard::edge_masks(src_bit_offset, bit_len))));
-    standard::place<M.width / 8>(dst, dst_bit_offset, c);
+    const bool whole_bytes = ((uint32_t(src_bit_offset) % 32) | (uint32_t(bit_len) % 8)) == 0;
+    const uint32_t crc = whole_bytes
+                             ? member<M, V, Acc, AccShort>(src, n, {})
+                             : member<M, V, Acc, AccShort>(src, n, standard::edge_masks(src_bit_offset, bit_len));
+    standard::place<M.width / 8>(dst, dst_bit_offset, _mm_cvtsi32_si128(int(crc)));
     return crcOk;
 }
 
