@@ -58,9 +58,9 @@ CrcStatus bit_crc(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst, int3
     if (open && n >= wide_paths::kStandardFrom) [[likely]] {
         switch (cpu::fold_width()) {
             case cpu::FoldWidth::x512:
-                return wide_paths::standard_bits_x512<M.poly>(src, src_bit_offset, dst, dst_bit_offset, bit_len);
+                return wide_paths::standard_bits_x512<M.poly>(src, src_bit_offset, dst, dst_bit_offset, bit_len, n);
             case cpu::FoldWidth::x256:
-                return wide_paths::standard_bits_x256<M.poly>(src, src_bit_offset, dst, dst_bit_offset, bit_len);
+                return wide_paths::standard_bits_x256<M.poly>(src, src_bit_offset, dst, dst_bit_offset, bit_len, n);
             case cpu::FoldWidth::x128: break;
         }
     }

@@ -112,17 +112,18 @@ inline clmul::v128 short_crc(const uint8_t* src, size_t n, clmul::EdgeMasks m) {
 // otherwise the block that holds it is the last the pass adds, without a
 // carry, so that its last byte is bits 7..0 of the pass's result, and the
 // bits the mask clears are cleared there.  For the byte-stream functions the
-// masks keep every bit and all of this folds away.
+// masks keep every bit and all of this folds away.  The CRC is left in the
+// low 32 bits of the register (bits d..31 zero, those above not cleared), as
+// crc_in_register leaves it, for the caller to store.
 template <const Member& M, class V, size_t Acc>
-[[gnu::always_inline]] inline uint32_t fold_wide(const uint8_t* src, size_t n, clmul::EdgeMasks m = {}) {
+[[gnu::always_inline]] inline clmul::v128 fold_wide(const uint8_t* src, size_t n, clmul::EdgeMasks m = {}) {
     using clmul::v128;
     if (n % V::kBytes == 0) [[likely]] {
         // The whole registers take every byte: S == A * x^32 from the merge,
         // and the bits the last-byte mask clears, cleared there times x^32.
         const v128 s = wide::fold_blocks<V, Acc, true>(src, n, clmul::first_block_mask(m), _mm_setzero_si128(), M);
         const uint64_t cleared = src[n - 1] & ~m.keep_last() & 0xFF;
-        return clmul::crc_word(clmul::crc_of_x32(_mm_xor_si128(s, _mm_cvtsi64_si128(int64_t(cleared << 32))), M,
-                                                 32 - M.width));
+        return clmul::crc_of_x32(_mm_xor_si128(s, _mm_cvtsi64_si128(int64_t(cleared << 32))), M, 32 - M.width);
     }
     const size_t t = n % clmul::kBlockBytes;
     v128 a = wide::fold_blocks<V, Acc>(src, n - t, clmul::first_block_mask(m), _mm_setzero_si128(), M);
@@ -133,7 +134,7 @@ template <const Member& M, class V, size_t Acc>
     } else {
         a = _mm_xor_si128(a, _mm_cvtsi32_si128(int(src[n - 1] & ~m.keep_last() & 0xFF)));
     }
-    return clmul::crc_word(clmul::crc_of_wide(a, M, 32 - M.width));
+    return clmul::crc_of_wide(a, M, 32 - M.width);
 }
 
 // Folding path over n >= 17 bytes.  Every load is a whole block inside

@@ -86,7 +86,7 @@ static_assert(kBuiltin<0>.width == 16 && kBuiltin<1>.width == 16 && kBuiltin<2>.
 // A member over n bytes: Acc registers once its whole blocks fill them,
 // AccShort below.
 template <const standard::Member& M, class V, size_t Acc, size_t AccShort>
-[[gnu::always_inline]] inline uint32_t member(const uint8_t* src, size_t n, clmul::EdgeMasks m) {
+[[gnu::always_inline]] inline v128 member(const uint8_t* src, size_t n, clmul::EdgeMasks m) {
     if (AccShort == Acc || n >= Acc * V::kBytes) return standard::fold_wide<M, V, Acc>(src, n, m);
     return standard::fold_wide<M, V, AccShort>(src, n, m);
 }
@@ -103,19 +103,28 @@ constexpr const standard::Member& member_of() {
     }
 }
 
-// The bit-stream function from its masks to its field.  A message that
-// starts at a byte (offset 0 mod 32) and ends at one (bitLen a multiple of
-// 8), the usual one, keeps every bit of its edge bytes: the byte-stream pass
-// as it stands, without forming or applying a mask.
+// A bit-stream message whose edge bytes lose bits to the masks, from its
+// masks to its field: out of line, so that the usual message's way below
+// carries neither its code nor its frame.
+template <const standard::Member& M, class V, size_t Acc, size_t AccShort>
+[[gnu::noinline]] CrcStatus masked_bits(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst,
+                                        int32_t dst_bit_offset, int32_t bit_len, size_t n) {
+    standard::place<M.width / 8>(dst, dst_bit_offset,
+                                 member<M, V, Acc, AccShort>(src, n, standard::edge_masks(src_bit_offset, bit_len)));
+    return crcOk;
+}
+
+// The bit-stream function over its n = ceil(bitLen / 8) bytes.  A message
+// that starts at a byte (offset 0 mod 32) and ends at one (bitLen a multiple
+// of 8), the usual one, keeps every bit of its edge bytes: the byte-stream
+// pass as it stands, without forming or applying a mask.
 template <const standard::Member& M, class V, size_t Acc, size_t AccShort>
 [[gnu::always_inline]] inline CrcStatus standard_bits(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst,
-                                                      int32_t dst_bit_offset, int32_t bit_len) {
-    const size_t n = (size_t(bit_len) + 7) / 8;
-    const bool whole_bytes = ((uint32_t(src_bit_offset) % 32) | (uint32_t(bit_len) % 8)) == 0;
-    const uint32_t crc = whole_bytes
-                             ? member<M, V, Acc, AccShort>(src, n, {})
-                             : member<M, V, Acc, AccShort>(src, n, standard::edge_masks(src_bit_offset, bit_len));
-    standard::place<M.width / 8>(dst, dst_bit_offset, _mm_cvtsi32_si128(int(crc)));
+                                                      int32_t dst_bit_offset, int32_t bit_len, size_t n) {
+    if (((uint32_t(src_bit_offset) % 32) | (uint32_t(bit_len) % 8)) != 0) [[unlikely]] {
+        return masked_bits<M, V, Acc, AccShort>(src, src_bit_offset, dst, dst_bit_offset, bit_len, n);
+    }
+    standard::place<M.width / 8>(dst, dst_bit_offset, member<M, V, Acc, AccShort>(src, n, {}));
     return crcOk;
 }
 
@@ -124,7 +133,7 @@ template <const standard::Member& M, class V, size_t Acc, size_t AccShort>
 // The two entries of the member with polynomial P for the width W.
 #define QAL_WIDE_MEMBER_ENTRIES(W, P)                                                                                 \
     template CrcStatus standard_bytes_##W<P>(const uint8_t*, size_t, uint32_t*);                                      \
-    template CrcStatus standard_bits_##W<P>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t);
+    template CrcStatus standard_bits_##W<P>(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, size_t);
 
 // The entry points of wide/paths.hpp for the width W (x256 or x512), one
 // definition for both units: the register type V, the registers for a
@@ -144,13 +153,13 @@ template <const standard::Member& M, class V, size_t Acc, size_t AccShort>
     template CrcStatus builtin_##W<6>(const uint8_t*, int32_t, uint32_t, uint32_t*);                                  \
     template <uint64_t Poly>                                                                                         \
     CrcStatus standard_bits_##W(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst, int32_t dst_bit_offset,   \
-                                int32_t bit_len) {                                                                   \
+                                int32_t bit_len, size_t n) {                                                         \
         return wide::standard_bits<wide::member_of<Poly>(), V, ACC_LONG, ACC_SHORT>(src, src_bit_offset, dst,         \
-                                                                                  dst_bit_offset, bit_len);          \
+                                                                                  dst_bit_offset, bit_len, n);       \
     }                                                                                                                \
     template <uint64_t Poly>                                                                                         \
     CrcStatus standard_bytes_##W(const uint8_t* src, size_t n, uint32_t* crc) {                                      \
-        *crc = wide::member<wide::member_of<Poly>(), V, ACC_LONG, ACC_SHORT>(src, n, {});                            \
+        _mm_storeu_si32(crc, wide::member<wide::member_of<Poly>(), V, ACC_LONG, ACC_SHORT>(src, n, {}));             \
         return crcOk;                                                                                                \
     }                                                                                                                \
     QAL_WIDE_MEMBER_ENTRIES(W, QAL_POLY_CRC16)                                                                        \

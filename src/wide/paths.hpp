@@ -47,7 +47,8 @@ CrcStatus builtin_x512(const uint8_t* src, int32_t len, uint32_t init, uint32_t*
 // through crc and returns crcOk, so that the export reaches it with a jump.
 // A standard member's byte and bit-stream CRCs, one instance per member
 // (Poly its polynomial): no switch on the polynomial stands between the
-// caller's jump and the member's pass.
+// caller's jump and the member's pass.  The bit-stream entry takes the
+// caller's n = ceil(bitLen / 8) as well.
 template <uint64_t Poly>
 CrcStatus standard_bytes_x256(const uint8_t* src, size_t n, uint32_t* crc);
 template <uint64_t Poly>
@@ -55,10 +56,10 @@ CrcStatus standard_bytes_x512(const uint8_t* src, size_t n, uint32_t* crc);
 
 template <uint64_t Poly>
 CrcStatus standard_bits_x256(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst, int32_t dst_bit_offset,
-                             int32_t bit_len);
+                             int32_t bit_len, size_t n);
 template <uint64_t Poly>
 CrcStatus standard_bits_x512(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst, int32_t dst_bit_offset,
-                             int32_t bit_len);
+                             int32_t bit_len, size_t n);
 
 }  // namespace qal::wide_paths
 
