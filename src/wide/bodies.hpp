@@ -23,9 +23,10 @@ inline constexpr clmul::PolyConstants kBuiltin{unsigned(gf2::degree(uint64_t(gen
 // The caller's record, after its checks: out of line, so that the checks'
 // way to the bitwise kernel needs no frame for the pass's registers.
 template <class V, size_t Acc>
-[[gnu::noinline]] void record_crc(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d, const CRCOptPoly* rec,
-                                  uint32_t* crc) {
+[[gnu::noinline]] CrcStatus record_crc(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d,
+                                       const CRCOptPoly* rec, uint32_t* crc) {
     generic::fold_crc_wide<V, Acc>(src, init, n, d, generic::RecordConstants(*rec, d), crc);
+    return crcOk;
 }
 
 // The caller's record: the checks of qalsCRC_8u after the built-in
@@ -41,8 +42,7 @@ template <class V, size_t Acc>
         return crcWarnNoOptPoly;
     }
     if (rec->poly != poly) return crcErrBadArg;
-    record_crc<V, Acc>(src, init, uint32_t(len), uint32_t(d), rec, crc);
-    return crcOk;
+    return record_crc<V, Acc>(src, init, uint32_t(len), uint32_t(d), rec, crc);
 }
 
 // Built-in polynomial I: Acc registers once the whole blocks fill them,
