@@ -100,8 +100,17 @@ static inline uint32_t qal_bits_bytes(const QalBitCrc* c, const uint8_t* p, int6
     return r;
 }
 
+/* Kept out of the callers' code where the compiler allows: qalBitCrc then
+ * needs no stack frame of its own on its way to qalsCRC_8u for whole bytes
+ * (some 5 % of a call over a 1056-byte block). */
+#if defined(__GNUC__) || defined(__clang__)
+#define QAL_BITS_OUT_OF_LINE static __attribute__((noinline, unused))
+#else
+#define QAL_BITS_OUT_OF_LINE static inline
+#endif
+
 /* The CRC (L bits) of the checked block. */
-static inline uint32_t qal_bits_crc(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t bitLen,
+QAL_BITS_OUT_OF_LINE uint32_t qal_bits_crc(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t bitLen,
                                     uint32_t init) {
     const uint32_t maskL = (uint32_t)(((uint64_t)1 << c->degree) - 1);
     const uint32_t s = (uint32_t)(bitOffset % 8);
