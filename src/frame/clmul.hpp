@@ -299,6 +299,14 @@ concept TimesX32 = FoldConstants<K> && requires(const K& k, int m) {
     { k.carry32_hi(m) } -> std::convertible_to<uint64_t>;
 };
 
+// Constants whose carry multipliers are residues below 2^32 (compile-time
+// ones; a record's are residues times x^32): a value below 2^96 carried by
+// them stays below 2^96.
+template <class K>
+concept ResidueCarries = TimesX32<K> && requires(const K& k) {
+    { k.barrett_mu96() } -> std::convertible_to<uint64_t>;
+};
+
 // The Barrett step on S below 2^96, mu96_pn = multiplier(mu96 less its x^64
 // term, P').  As for barrett() above, with x^96 = mu96 * P' + r:
 //   q = floor(S / P') = floor(T * mu96 / x^64),  T = floor(S / x^32) (64 bits)

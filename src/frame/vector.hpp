@@ -81,6 +81,19 @@ struct V256 {
                                      int64_t(k.carry32_hi(d0 + 1)), int64_t(k.carry32_lo(d0 + 1)));
         }
     }
+    // The first Q (fewer than kLanes) blocks from p in the low lanes, zero
+    // above: one block, read as a block (no byte past it).
+    template <size_t Q>
+    static reg load_first(const uint8_t* p, reg rev) {
+        static_assert(Q == 1);
+        return _mm256_zextsi128_si256(clmul::load_block(p, _mm256_castsi256_si128(rev)));
+    }
+    // Lane l < Q carried by the Q - 1 - l blocks after it and x^32; zero above.
+    template <size_t Q, clmul::TimesX32 K>
+    static reg first_multipliers_x32(const K& k) {
+        static_assert(Q == 1);
+        return _mm256_set_epi64x(0, 0, int64_t(k.carry32_hi(0)), int64_t(k.carry32_lo(0)));
+    }
     // The lanes of s xored together, and x onto them.
     static v128 sum_lanes(reg s, v128 x) { return _mm_xor_si128(sum_lanes(s), x); }
     static v128 sum_lanes(reg s) { return _mm_xor_si128(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1)); }
@@ -136,6 +149,20 @@ struct V512 {
                                     int64_t(k.carry32_hi(d0 + 2)), int64_t(k.carry32_lo(d0 + 2)),
                                     int64_t(k.carry32_hi(d0 + 3)), int64_t(k.carry32_lo(d0 + 3)));
         }
+    }
+    // A masked load: the bytes past the Q blocks are neither read nor able
+    // to fault.
+    template <size_t Q>
+    static reg load_first(const uint8_t* p, reg rev) {
+        static_assert(Q >= 1 && Q < kLanes);
+        return _mm512_shuffle_epi8(_mm512_maskz_loadu_epi8(__mmask64((uint64_t(1) << (16 * Q)) - 1), p), rev);
+    }
+    template <size_t Q, clmul::TimesX32 K>
+    static reg first_multipliers_x32(const K& k) {
+        static_assert(Q >= 1 && Q < kLanes);
+        const auto lo = [&](int l) { return l < int(Q) ? int64_t(k.carry32_lo(int(Q) - 1 - l)) : 0; };
+        const auto hi = [&](int l) { return l < int(Q) ? int64_t(k.carry32_hi(int(Q) - 1 - l)) : 0; };
+        return _mm512_set_epi64(hi(3), lo(3), hi(2), lo(2), hi(1), lo(1), hi(0), lo(0));
     }
     static v128 sum_lanes(reg s, v128 x) {
         const __m256i y = _mm256_xor_si256(_mm512_castsi512_si256(s), _mm512_extracti64x4_epi64(s, 1));

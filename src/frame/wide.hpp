@@ -107,14 +107,28 @@ template <size_t Q, clmul::FoldConstants K>
     return sum;
 }
 
+// With X32: S == A * x^32 (below 2^96) followed by the Q blocks from p on,
+// fewer than a register's: the blocks in one register, lane l carried by the
+// Q - 1 - l blocks after it and x^32 (the lanes above Q hold zero), their
+// lanes summed, and S carried Q blocks onto them.  S carried stays below
+// 2^96 only with multipliers below 2^32 (clmul::ResidueCarries).
+template <class V, size_t Q, clmul::FoldConstants K>
+[[gnu::always_inline]] inline v128 last_blocks_x32(v128 s, const uint8_t* p, typename V::reg rev, const K& k) {
+    static_assert(clmul::ResidueCarries<K>);
+    const typename V::reg blocks = V::template load_first<Q>(p, rev);
+    const v128 b = V::sum_lanes(V::fold_onto(blocks, V::template first_multipliers_x32<Q>(k), V::zero()));
+    return clmul::fold_onto(s, clmul::carry_by(k, int(Q)), b);
+}
+
 // Folds the blocks of [src, src + len) into one 128-bit value, the block at
 // src taken in the caller's form of it: ANDed with first_and, then xored with
 // first_xor (the initial value on top of it, or its first byte masked; with
 // constant operands that change nothing, the compiler drops them).  len is a
 // multiple of 16 and at least Acc * V::kBytes; every load is a whole register
-// or block inside the range.  With X32, len is a multiple of V::kBytes (no
-// blocks are left after the whole registers) and the value returned is
-// S == A * x^32 of merge().
+// or block inside the range.  With X32 the value returned is S == A * x^32
+// of merge(); len is then a multiple of V::kBytes (no blocks are left after
+// the whole registers) unless K's carries are residues below 2^32
+// (clmul::ResidueCarries).
 template <class V, size_t Acc, bool X32 = false, clmul::FoldConstants K>
 [[gnu::always_inline]] inline v128 fold_blocks(const uint8_t* src, size_t len, v128 first_and, v128 first_xor,
                                                const K& k) {
@@ -157,16 +171,19 @@ template <class V, size_t Acc, bool X32 = false, clmul::FoldConstants K>
         }(std::make_index_sequence<Acc - 1>{});
     }
 
-    if constexpr (X32) return x;
-
     // The q blocks left (fewer than kLanes) in one level of products: x
     // carried q blocks, block j carried by the q - 1 - j that follow it, the
-    // last as it stands.  One form per q.
+    // last as it stands (with X32, x^32 further, in one register).  One form
+    // per q.
     const uint8_t* const p = steps_end + r * V::kBytes;
     const size_t q = size_t(src + len - p) / clmul::kBlockBytes;
     if (q != 0) [[unlikely]] {
         [&]<size_t... Q>(std::index_sequence<Q...>) __attribute__((always_inline)) {
-            ((q == Q + 1 ? (x = last_blocks<Q + 1>(x, p, k), true) : false) || ...);
+            if constexpr (!X32) {
+                ((q == Q + 1 ? (x = last_blocks<Q + 1>(x, p, k), true) : false) || ...);
+            } else if constexpr (clmul::ResidueCarries<K>) {
+                ((q == Q + 1 ? (x = last_blocks_x32<V, Q + 1>(x, p, rev, k), true) : false) || ...);
+            }
         }(std::make_index_sequence<V::kLanes - 1>{});
     }
     return x;

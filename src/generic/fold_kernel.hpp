@@ -165,8 +165,9 @@ inline clmul::v128 more_blocks(clmul::v128 a, const uint8_t* p, const uint8_t* b
 
 // The wide path over n >= wide_paths::kGenericFrom bytes: Acc registers of
 // type V (frame/wide.hpp) for the whole blocks, then the tail and the end of
-// every call below.  When the whole registers take every byte, the merge
-// hands the Barrett step its value directly (wide::fold_blocks with X32).
+// every call below.  When the whole blocks take every byte (for a caller's
+// record: the whole registers), the merge hands the Barrett step its value
+// directly (wide::fold_blocks with X32).
 template <class V, size_t Acc, class K>
 [[gnu::always_inline]] inline void fold_crc_wide(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d,
                                                  const K& k, uint32_t* crc) {
@@ -174,7 +175,7 @@ template <class V, size_t Acc, class K>
     const unsigned up = (32 - d) & 31;
     const v128 rev = clmul::reverse_mask();
     const v128 iv = _mm_set_epi32(int(init << up), 0, 0, 0);
-    if (n % V::kBytes == 0) [[likely]] {
+    if (n % (clmul::ResidueCarries<K> ? clmul::kBlockBytes : V::kBytes) == 0) [[likely]] {
         const v128 s = wide::fold_blocks<V, Acc, true>(src, n, _mm_set1_epi32(-1), iv, k);
         _mm_storeu_si32(crc, clmul::crc_of_x32(s, k, up));
         return;

@@ -118,9 +118,9 @@ inline clmul::v128 short_crc(const uint8_t* src, size_t n, clmul::EdgeMasks m) {
 template <const Member& M, class V, size_t Acc>
 [[gnu::always_inline]] inline clmul::v128 fold_wide(const uint8_t* src, size_t n, clmul::EdgeMasks m = {}) {
     using clmul::v128;
-    if (n % V::kBytes == 0) [[likely]] {
-        // The whole registers take every byte: S == A * x^32 from the merge,
-        // and the bits the last-byte mask clears, cleared there times x^32.
+    if (n % clmul::kBlockBytes == 0) [[likely]] {
+        // Whole blocks: S == A * x^32 from the merge, and the bits the
+        // last-byte mask clears, cleared there times x^32.
         const v128 s = wide::fold_blocks<V, Acc, true>(src, n, clmul::first_block_mask(m), _mm_setzero_si128(), M);
         const uint64_t cleared = src[n - 1] & ~m.keep_last() & 0xFF;
         return clmul::crc_of_x32(_mm_xor_si128(s, _mm_cvtsi64_si128(int64_t(cleared << 32))), M, 32 - M.width);
