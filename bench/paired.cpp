@@ -3,12 +3,13 @@
 // The paired timer (paired.hpp), and the pairs of the library's functions
 // against their peers: the generic CRC and the standard members against
 // ISA-L at every folding width, each narrower width against the next, a
-// caller's record against a built-in polynomial, and the members against
-// the generic CRC of their polynomial.
+// caller's record against a built-in polynomial, the members against the
+// generic CRC of their polynomial, and all cores at once.
 #include "paired.hpp"
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace qal::bench {
 
@@ -60,6 +61,34 @@ void run_pair(benchmark::State& state, const Side& lib, const Side& peer) {
     state.counters["lib_ns"] = median(t_lib);
     state.counters["peer_ns"] = median(t_peer);
     state.counters["ratio"] = median(ratios);
+}
+
+// All cores at once, paired: every thread over its own copy of the message
+// takes turns between a batch of the library's calls and one of the peer's,
+// all threads on the same side at the same time (they start together and
+// their batches take the same time), each side going first every other
+// round.  The counter is the threads' mean of their median per-round ratios
+// (peer's time over the library's): both sides meet the same load of the
+// machine, which the separate benchmarks of the table of all cores do not.
+void run_pair_threads(benchmark::State& state, const Side& lib, const Side& peer) {
+    const size_t at = size_t(state.thread_index()) * lib.n % (kMaxBytes - lib.n);
+    const std::vector<uint8_t> own(data() + at, data() + at + lib.n);
+    constexpr int64_t kBatch = 4;
+    std::vector<double> ratios;
+    bool lib_first = true;
+    for (auto _ : state) {
+        double t[2];
+        for (int k = 0; k < 2; ++k) {
+            const int s = (k == 0) == lib_first ? 0 : 1;
+            const Side& side = s == 0 ? lib : peer;
+            const auto t0 = clock_type::now();
+            side.repeat(own.data(), side.n, kBatch);
+            t[s] = std::chrono::duration<double, std::nano>(clock_type::now() - t0).count();
+        }
+        ratios.push_back(t[1] / t[0]);
+        lib_first = !lib_first;
+    }
+    state.counters["ratio"] = benchmark::Counter(median(ratios), benchmark::Counter::kAvgThreads);
 }
 
 benchmark::internal::Benchmark* register_pair(const std::string& name, const Side& lib, const Side& peer) {
@@ -129,6 +158,19 @@ void register_pairs() {
                                         std::pair{kCrc24a, "qalsCRC24a_8u"}}) {
             add(at_width(row, name, Width::x256), at_width(row, name, Width::x128), kPairSizes, 256);
         }
+    }
+    // All cores at once, each thread over its own 1 MiB, at the library's own
+    // width (the conditions of both sides are the defaults).
+    {
+        const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+        const Side lib = side(own(kT10dif, "qalsCRC_8u"), int64_t(1) << 20);
+        const Side peer = side(own(kT10dif, "isal"), int64_t(1) << 20);
+        benchmark::RegisterBenchmark("pair-threads/CRC-16 T10-DIF/qalsCRC_8u/isal/1048576",
+                                     [lib, peer](benchmark::State& s) { run_pair_threads(s, lib, peer); })
+            ->Iterations(101)
+            ->Repetitions(1)
+            ->Threads(cores)
+            ->UseRealTime();
     }
     // A caller's record against the built-in constants of a polynomial of the
     // same degree.

@@ -32,6 +32,7 @@ class Run:
         self.dense = {}    # family/impl -> {bytes: ns per call}
         self.threads = {}  # (family/impl, threads) -> bytes per second, all threads together
         self.pairs = {}    # (family/lib/peer, size) -> median ratio of the alternating rounds
+        self.pair_threads = {}  # (family/lib/peer, threads) -> the threads' mean of their median ratios
         self.pair_ns = {}  # (family/lib/peer, size) -> (lib ns, peer ns), medians
         self.face = []     # (title, first ns, second ns, ratio, target, at least), in run order
         for b in doc["benchmarks"]:
@@ -43,6 +44,10 @@ class Run:
                 key = (m.group(1), int(m.group(2)))
                 self.pairs[key] = b["ratio"]
                 self.pair_ns[key] = (b["lib_ns"], b["peer_ns"])
+                continue
+            m = re.match(r"pair-threads/(.+)/\d+/iterations:\d+/.*threads:(\d+)$", name)
+            if m:
+                self.pair_threads[(m.group(1), int(m.group(2)))] = b["ratio"]
                 continue
             m = re.match(r"face/(.+)/iterations:\d+", name)
             if m:
@@ -427,7 +432,15 @@ def thread_table(run, chosen):
             cells.append(f"{bps / 1e9:.1f}" if bps else "–")
             cells.append(f"{bps / one:.1f}" if bps and one else "–")
         lines.append(f"| {t} | " + " | ".join(cells) + " |")
-    return lines + [""]
+    lines.append("")
+    for (key, cores), r in sorted(run.pair_threads.items()):
+        lib, peer = key.split("/")[-2:]
+        lines.append(f"Paired on {cores} threads at once (each over its own 1 MiB, the two taking turns in "
+                     f"rounds): {lib} against ISA-L's {peer}, speed ratio {r:.3f} (above 1: the library is "
+                     "faster). The table above times each function on its own, so its columns meet different "
+                     "loads of the machine.")
+        lines.append("")
+    return lines
 
 
 class Widths:
@@ -561,12 +574,10 @@ def targets(run, widths):
             if r is not None:
                 rows.append((f"{fn} ({fam}) x256 / x128, {size_label(size, 'bytes')}", "speed, x256 / x128",
                              "≥ 1.30", r, r >= 1.3))
-    if run.threads:
-        cores = max(t for (_, t) in run.threads)
-        lib, peer = run.threads.get(("CRC-16 T10-DIF/qalsCRC_8u", cores)), run.threads.get(("CRC-16 T10-DIF/isal", cores))
-        if lib and peer:
-            rows.append((f"qalsCRC_8u 0x18BB7 / ISA-L crc16_t10dif, {cores} threads over 1 MiB each",
-                         "speed, library / peer", "≥ 1.00", lib / peer, lib >= peer))
+    for (key, cores), r in sorted(run.pair_threads.items()):
+        if key == "CRC-16 T10-DIF/qalsCRC_8u/isal":
+            rows.append((f"qalsCRC_8u 0x18BB7 / ISA-L crc16_t10dif, {cores} threads over 1 MiB each, paired",
+                         "speed, library / peer", "≥ 1.00", r, r >= 1.0))
     for title, impl, start in (("qalsCRC_8u 0x18BB7", "CRC-16 T10-DIF/qalsCRC_8u", 128),
                                ("qalsCRC24a_8u", "CRC24a/qalsCRC24a_8u", 128)):
         w = worst_against_x128(run, impl, start)
