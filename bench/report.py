@@ -434,9 +434,9 @@ def thread_table(run, chosen):
         lines.append(f"| {t} | " + " | ".join(cells) + " |")
     lines.append("")
     for (key, cores), r in sorted(run.pair_threads.items()):
-        lib, peer = key.split("/")[-2:]
+        family, lib, _ = key.split("/")
         lines.append(f"Paired on {cores} threads at once (each over its own 1 MiB, the two taking turns in "
-                     f"rounds): {lib} against ISA-L's {peer}, speed ratio {r:.3f} (above 1: the library is "
+                     f"rounds): {lib} ({family}) against ISA-L, speed ratio {r:.3f} (above 1: the library is "
                      "faster). The table above times each function on its own, so its columns meet different "
                      "loads of the machine.")
         lines.append("")
