@@ -120,6 +120,25 @@ template <class V, size_t Q, clmul::FoldConstants K>
     return clmul::fold_onto(s, clmul::carry_by(k, int(Q)), b);
 }
 
+// A message of n bytes whose length is not a multiple of 16 as a head of
+// t = n mod 16 bytes followed by whole blocks from src + t: the head, a
+// block of its own below 2^(8t), carried one block onto the first of them.
+// The caller's form of its first block (ANDed with first_and, xored with
+// first_xor, as fold_blocks takes them) goes onto the 16 bytes at src before
+// the head is taken from them; the part of first_xor that reaches past the
+// head (an initial value longer than t bytes) goes onto the first whole
+// block, shifted up by t bytes with the head.  Returns the first_xor for
+// fold_blocks over [src + t, src + n), whose first_and is then all ones.
+// The load at src is whole: n is at least 128.
+template <clmul::FoldConstants K>
+[[gnu::always_inline]] inline v128 head_onto_blocks(const uint8_t* src, unsigned t, v128 first_and, v128 first_xor,
+                                                    const K& k) {
+    const v128 block = clmul::load_block(src, clmul::reverse_mask());
+    const v128 first = _mm_xor_si128(_mm_and_si128(block, first_and), first_xor);
+    const v128 past_head = _mm_shuffle_epi8(first_xor, clmul::table_load(clmul::kTailShuffle + 16 - t));
+    return clmul::fold_onto(clmul::top_bytes(first, t), clmul::carry_by(k, 1), past_head);
+}
+
 // Folds the blocks of [src, src + len) into one 128-bit value, the block at
 // src taken in the caller's form of it: ANDed with first_and, then xored with
 // first_xor (the initial value on top of it, or its first byte masked; with

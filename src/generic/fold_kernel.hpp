@@ -165,9 +165,11 @@ inline clmul::v128 more_blocks(clmul::v128 a, const uint8_t* p, const uint8_t* b
 
 // The wide path over n >= wide_paths::kGenericFrom bytes: Acc registers of
 // type V (frame/wide.hpp) for the whole blocks, then the tail and the end of
-// every call below.  When the whole blocks take every byte (for a caller's
-// record: the whole registers), the merge hands the Barrett step its value
-// directly (wide::fold_blocks with X32).
+// every call below.  The bytes before the whole blocks (n mod 16 of them)
+// join the first block as a head (wide::head_onto_blocks); then, when the
+// whole blocks are whole registers or the constants' carries are residues,
+// the merge hands the Barrett step its value directly (wide::fold_blocks
+// with X32).
 template <class V, size_t Acc, class K>
 [[gnu::always_inline]] inline void fold_crc_wide(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d,
                                                  const K& k, uint32_t* crc) {
@@ -175,8 +177,11 @@ template <class V, size_t Acc, class K>
     const unsigned up = (32 - d) & 31;
     const v128 rev = clmul::reverse_mask();
     const v128 iv = _mm_set_epi32(int(init << up), 0, 0, 0);
-    if (n % (clmul::ResidueCarries<K> ? clmul::kBlockBytes : V::kBytes) == 0) [[likely]] {
-        const v128 s = wide::fold_blocks<V, Acc, true>(src, n, _mm_set1_epi32(-1), iv, k);
+    const unsigned t = n % clmul::kBlockBytes;
+    if ((n - t) % (clmul::ResidueCarries<K> ? clmul::kBlockBytes : V::kBytes) == 0) [[likely]] {
+        const v128 ones = _mm_set1_epi32(-1);
+        const v128 first_xor = t == 0 ? iv : wide::head_onto_blocks(src, t, ones, iv, k);
+        const v128 s = wide::fold_blocks<V, Acc, true>(src + t, n - t, ones, first_xor, k);
         _mm_storeu_si32(crc, clmul::crc_of_x32(s, k, up));
         return;
     }

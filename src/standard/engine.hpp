@@ -106,35 +106,32 @@ inline clmul::v128 short_crc(const uint8_t* src, size_t n, clmul::EdgeMasks m) {
 }
 
 // The wide path over n >= wide_paths::kStandardFrom bytes, Acc registers of
-// type V (frame/wide.hpp) for the whole blocks, then the tail as below.  The
-// first byte's mask goes onto the first block in its register.  The last
-// byte's: when a tail follows the whole blocks, onto the tail block as below;
-// otherwise the block that holds it is the last the pass adds, without a
-// carry, so that its last byte is bits 7..0 of the pass's result, and the
-// bits the mask clears are cleared there.  For the byte-stream functions the
-// masks keep every bit and all of this folds away.  The CRC is left in the
-// low 32 bits of the register (bits d..31 zero, those above not cleared), as
-// crc_in_register leaves it, for the caller to store.
+// type V (frame/wide.hpp) for the whole blocks.  The first byte's mask goes
+// onto the block that starts the message in its register, the head's or the
+// first block's.  The last byte's: the block that holds it is the last the
+// pass adds, without a carry, so that its last byte is bits 7..0 of the
+// message's polynomial, and the bits the mask clears are cleared in S times
+// x^32.  For the byte-stream functions the masks keep every bit and all of
+// this folds away.  The CRC is left in the low 32 bits of the register (bits
+// d..31 zero, those above not cleared), as crc_in_register leaves it, for
+// the caller to store.
 template <const Member& M, class V, size_t Acc>
 [[gnu::always_inline]] inline clmul::v128 fold_wide(const uint8_t* src, size_t n, clmul::EdgeMasks m = {}) {
     using clmul::v128;
-    if (n % clmul::kBlockBytes == 0) [[likely]] {
-        // Whole blocks: S == A * x^32 from the merge, and the bits the
-        // last-byte mask clears, cleared there times x^32.
-        const v128 s = wide::fold_blocks<V, Acc, true>(src, n, clmul::first_block_mask(m), _mm_setzero_si128(), M);
-        const uint64_t cleared = src[n - 1] & ~m.keep_last() & 0xFF;
-        return clmul::crc_of_x32(_mm_xor_si128(s, _mm_cvtsi64_si128(int64_t(cleared << 32))), M, 32 - M.width);
-    }
-    const size_t t = n % clmul::kBlockBytes;
-    v128 a = wide::fold_blocks<V, Acc>(src, n - t, clmul::first_block_mask(m), _mm_setzero_si128(), M);
+    // The bytes before the whole blocks, n mod 16 of them, join the first
+    // block as a head (wide::head_onto_blocks), the first byte's mask on
+    // them; S == A * x^32 from the merge, and the bits the last-byte mask
+    // clears, cleared there times x^32.
+    const unsigned t = unsigned(n % clmul::kBlockBytes);
+    v128 first_and = clmul::first_block_mask(m);
+    v128 first_xor = _mm_setzero_si128();
     if (t != 0) {
-        const v128 tail_block = clmul::load_block(src + n - clmul::kBlockBytes, clmul::reverse_mask());
-        a = clmul::absorb_tail(a, _mm_and_si128(tail_block, clmul::last_block_mask(m)), unsigned(t),
-                               clmul::carry_by(M, 1));
-    } else {
-        a = _mm_xor_si128(a, _mm_cvtsi32_si128(int(src[n - 1] & ~m.keep_last() & 0xFF)));
+        first_xor = wide::head_onto_blocks(src, t, first_and, first_xor, M);
+        first_and = _mm_set1_epi32(-1);
     }
-    return clmul::crc_of_wide(a, M, 32 - M.width);
+    const v128 s = wide::fold_blocks<V, Acc, true>(src + t, n - t, first_and, first_xor, M);
+    const uint64_t cleared = src[n - 1] & ~m.keep_last() & 0xFF;
+    return clmul::crc_of_x32(_mm_xor_si128(s, _mm_cvtsi64_si128(int64_t(cleared << 32))), M, 32 - M.width);
 }
 
 // Folding path over n >= 17 bytes.  Every load is a whole block inside
