@@ -239,32 +239,6 @@ inline v128 remainder(v128 a, v128 k96_64, v128 mu_pn) {
     return barrett(w, mu_pn);
 }
 
-// The same W in one level of products, for constants that offer x^128 mod P'
-// as it stands (clmul::PolyConstants): with A = H1 x^96 + H0 x^64 + L1 x^32
-// + L0 in 32-bit pieces,
-//   A * x^32 == H1 (x) (x^128 mod P') ^ H0 (x) (x^96 mod P')
-//             ^ L1 (x) (x^64 mod P') ^ L0 * x^32          (mod P'),
-// each product of two values below 2^32, so W is below 2^64 with no second
-// step.  Three products side by side instead of two one after the other:
-// shorter on the call's chain, where the wide passes spend their fixed cost.
-template <class K>
-concept FlatFinal = FoldConstants<K> && requires(const K& k) {
-    { k.final_x128() } -> std::convertible_to<uint64_t>;
-};
-template <FlatFinal K>
-inline v128 remainder_flat(v128 a, const K& k) {
-    const v128 h = _mm_shuffle_epi8(a, _mm_setr_epi8(8, 9, 10, 11, -128, -128, -128, -128, 12, 13, 14, 15, -128, -128,
-                                                     -128, -128));  // H0 | H1
-    const v128 l1 = _mm_srli_epi64(a, 32);                          // L1 in the low quadword
-    const v128 l0_up = _mm_shuffle_epi8(a, _mm_setr_epi8(-128, -128, -128, -128, 0, 1, 2, 3, -128, -128, -128, -128,
-                                                         -128, -128, -128, -128));  // L0 * x^32
-    const v128 k96_128 = multiplier(k.final_x96(), k.final_x128());
-    const v128 k64 = _mm_cvtsi64_si128(int64_t(k.final_x64()));
-    const v128 hi = _mm_xor_si128(_mm_clmulepi64_si128(h, k96_128, 0x00), _mm_clmulepi64_si128(h, k96_128, 0x11));
-    const v128 w = _mm_xor_si128(hi, _mm_xor_si128(_mm_clmulepi64_si128(l1, k64, 0x00), l0_up));
-    return barrett(w, barrett_by(k));
-}
-
 // 128-bit A, standing for a message as the engines' invariant says, -> its
 // CRC of degree d = 32 - up in the low bits of the register (bits above it
 // not cleared): the final reduction and the Barrett step with the constants
@@ -272,17 +246,6 @@ inline v128 remainder_flat(v128 a, const K& k) {
 template <FoldConstants K>
 inline v128 crc_of(v128 a, const K& k, unsigned up) {
     return crc_down(remainder(a, multiplier(k.final_x96(), k.final_x64()), barrett_by(k)), up);
-}
-
-// The same with the one-level reduction where the constants allow it (the
-// wide passes; the 128-bit paths keep crc_of).
-template <FoldConstants K>
-inline v128 crc_of_wide(v128 a, const K& k, unsigned up) {
-    if constexpr (FlatFinal<K>) {
-        return crc_down(remainder_flat(a, k), up);
-    } else {
-        return crc_of(a, k, up);
-    }
 }
 
 // Carrying by x^32 more costs the merge of the wide passes nothing: its

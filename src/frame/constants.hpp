@@ -41,7 +41,6 @@ public:
     // and the final x^32 in one multiplier.
     constexpr uint64_t carry32_lo(int m) const { return carry32_[m][0]; }
     constexpr uint64_t carry32_hi(int m) const { return carry32_[m][1]; }
-    constexpr uint64_t final_x128() const { return carry_[0][0]; }
     constexpr uint64_t final_x96() const { return x96_; }
     constexpr uint64_t final_x64() const { return x64_; }
     constexpr uint64_t barrett_mu() const { return mu_; }  // floor(x^64 / P'), 33 bits

@@ -18,10 +18,11 @@
 // registers onto the newer half while they do not; the blocks left after
 // the whole registers (fewer than kLanes) join in one more level.  The
 // multipliers are the engines' own pairs, carry_lo(m) and carry_hi(m), for m
-// up to K::kReach.  Where the whole registers take every byte, the usual
-// case, the merge carries every lane x^32 further as well, and its sum goes
-// straight to the Barrett step (clmul::TimesX32): three products fewer at the
-// end of every call.
+// up to K::kReach.  The engines' wide paths take the X32 form: the merge
+// carries every lane x^32 further as well, and its sum goes straight to the
+// Barrett step (clmul::TimesX32), three products fewer at the end of a call;
+// a caller's record whose blocks do not fill whole registers keeps the plain
+// form.
 #ifndef QAL_FRAME_WIDE_HPP
 #define QAL_FRAME_WIDE_HPP
 

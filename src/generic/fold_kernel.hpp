@@ -175,19 +175,21 @@ template <class V, size_t Acc, class K>
                                                  const K& k, uint32_t* crc) {
     using clmul::v128;
     const unsigned up = (32 - d) & 31;
-    const v128 rev = clmul::reverse_mask();
     const v128 iv = _mm_set_epi32(int(init << up), 0, 0, 0);
     const unsigned t = n % clmul::kBlockBytes;
-    if ((n - t) % (clmul::ResidueCarries<K> ? clmul::kBlockBytes : V::kBytes) == 0) [[likely]] {
+    // Residue carries take every length; a record's only whole registers.
+    if (clmul::ResidueCarries<K> || (n - t) % V::kBytes == 0) [[likely]] {
         const v128 ones = _mm_set1_epi32(-1);
         const v128 first_xor = t == 0 ? iv : wide::head_onto_blocks(src, t, ones, iv, k);
         const v128 s = wide::fold_blocks<V, Acc, true>(src + t, n - t, ones, first_xor, k);
         _mm_storeu_si32(crc, clmul::crc_of_x32(s, k, up));
         return;
     }
-    v128 a = wide::fold_blocks<V, Acc>(src, n & ~uint32_t(clmul::kBlockBytes - 1), _mm_set1_epi32(-1), iv, k);
-    a = tail(a, src, n, clmul::carry_by(k, 1), rev);
-    _mm_storeu_si32(crc, clmul::crc_of_wide(a, k, up));
+    if constexpr (!clmul::ResidueCarries<K>) {
+        v128 a = wide::fold_blocks<V, Acc>(src, n & ~uint32_t(clmul::kBlockBytes - 1), _mm_set1_epi32(-1), iv, k);
+        a = tail(a, src, n, clmul::carry_by(k, 1), clmul::reverse_mask());
+        _mm_storeu_si32(crc, clmul::crc_of(a, k, up));
+    }
 }
 
 template <class K>

@@ -42,13 +42,12 @@ CrcStatus builtin_x256(const uint8_t* src, int32_t len, uint32_t init, uint32_t*
 template <int I>
 CrcStatus builtin_x512(const uint8_t* src, int32_t len, uint32_t init, uint32_t* crc);
 
-// The byte-stream function of the standard member with polynomial `poly` over
-// n >= kStandardFrom bytes, after its checks and the gate: stores the CRC
-// through crc and returns crcOk, so that the export reaches it with a jump.
-// A standard member's byte and bit-stream CRCs, one instance per member
+// A standard member's byte- and bit-stream CRCs over n >= kStandardFrom
+// bytes, after the export's checks and the gate, one instance per member
 // (Poly its polynomial): no switch on the polynomial stands between the
-// caller's jump and the member's pass.  The bit-stream entry takes the
-// caller's n = ceil(bitLen / 8) as well.
+// export's jump and the member's pass.  The byte-stream entry stores the CRC
+// through crc, the bit-stream entry writes the field and takes the caller's
+// n = ceil(bitLen / 8) as well; both return crcOk.
 template <uint64_t Poly>
 CrcStatus standard_bytes_x256(const uint8_t* src, size_t n, uint32_t* crc);
 template <uint64_t Poly>
