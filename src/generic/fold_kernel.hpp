@@ -163,33 +163,61 @@ inline clmul::v128 more_blocks(clmul::v128 a, const uint8_t* p, const uint8_t* b
     return a;
 }
 
+// A caller's record carries by residues times x^32, so a carried value does
+// not stay below 2^96 and the blocks left after the whole registers cannot
+// join the merge's sum (wide::last_blocks_x32).  Where they would be left,
+// its pass takes whole 64-byte registers instead: the first blocks mod
+// kPeelTo are carried onto the block after them before the pass starts.  A
+// 256-bit register holds two blocks, so three peeled blocks where one would
+// do: the 256-bit pass then peels one and three, as the 512-bit one does
+// (and two), at the cost of two products off the pass's chains.
+inline constexpr uint32_t kPeelTo = 4;
+
+// The r blocks from p on (1 <= r < kPeelTo), the first of them xored with
+// first_xor, each carried by the blocks up to block r: the first_xor of the
+// block at p + 16r.  The products are side by side, off the pass's chains.
+template <class K>
+[[gnu::always_inline]] inline clmul::v128 peel_blocks(const uint8_t* p, uint32_t r, clmul::v128 first_xor,
+                                                      const K& k) {
+    const clmul::v128 rev = clmul::reverse_mask();
+    clmul::v128 sum = clmul::fold_onto(_mm_xor_si128(clmul::load_block(p, rev), first_xor),
+                                       clmul::carry_by(k, int(r)), _mm_setzero_si128());
+    for (uint32_t j = 1; j < r; ++j) {
+        sum = clmul::fold_onto(clmul::load_block(p + clmul::kBlockBytes * j, rev), clmul::carry_by(k, int(r - j)),
+                               sum);
+    }
+    return sum;
+}
+
 // The wide path over n >= wide_paths::kGenericFrom bytes: Acc registers of
-// type V (frame/wide.hpp) for the whole blocks, then the tail and the end of
-// every call below.  The bytes before the whole blocks (n mod 16 of them)
-// join the first block as a head (wide::head_onto_blocks); then, when the
-// whole blocks are whole registers or the constants' carries are residues,
-// the merge hands the Barrett step its value directly (wide::fold_blocks
-// with X32).
+// type V (frame/wide.hpp) for the whole blocks, and the merge's sum straight
+// to the Barrett step (wide::fold_blocks with X32).  The bytes before the
+// whole blocks (n mod 16 of them) join the first block as a head
+// (wide::head_onto_blocks); a record's first blocks mod kPeelTo join the
+// block after them (peel_blocks).
 template <class V, size_t Acc, class K>
 [[gnu::always_inline]] inline void fold_crc_wide(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d,
                                                  const K& k, uint32_t* crc) {
     using clmul::v128;
+    static_assert(kPeelTo * clmul::kBlockBytes % V::kBytes == 0, "the peeled pass takes whole registers");
     const unsigned up = (32 - d) & 31;
     const v128 iv = _mm_set_epi32(int(init << up), 0, 0, 0);
     const unsigned t = n % clmul::kBlockBytes;
-    // Residue carries take every length; a record's only whole registers.
-    if (clmul::ResidueCarries<K> || (n - t) % V::kBytes == 0) [[likely]] {
-        const v128 ones = _mm_set1_epi32(-1);
-        const v128 first_xor = t == 0 ? iv : wide::head_onto_blocks(src, t, ones, iv, k);
-        const v128 s = wide::fold_blocks<V, Acc, true>(src + t, n - t, ones, first_xor, k);
-        _mm_storeu_si32(crc, clmul::crc_of_x32(s, k, up));
-        return;
-    }
+    const v128 ones = _mm_set1_epi32(-1);
+    v128 first_xor = t == 0 ? iv : wide::head_onto_blocks(src, t, ones, iv, k);
+    const uint8_t* p = src + t;
+    uint32_t len = n - t;
     if constexpr (!clmul::ResidueCarries<K>) {
-        v128 a = wide::fold_blocks<V, Acc>(src, n & ~uint32_t(clmul::kBlockBytes - 1), _mm_set1_epi32(-1), iv, k);
-        a = tail(a, src, n, clmul::carry_by(k, 1), clmul::reverse_mask());
-        _mm_storeu_si32(crc, clmul::crc_of(a, k, up));
+        // n >= 128: at least eight blocks, and at least eight left.
+        if (len % V::kBytes != 0) {
+            const uint32_t r = len / clmul::kBlockBytes % kPeelTo;
+            first_xor = peel_blocks(p, r, first_xor, k);
+            p += clmul::kBlockBytes * r;
+            len -= clmul::kBlockBytes * r;
+        }
     }
+    const v128 s = wide::fold_blocks<V, Acc, true>(p, len, ones, first_xor, k);
+    _mm_storeu_si32(crc, clmul::crc_of_x32(s, k, up));
 }
 
 template <class K>
