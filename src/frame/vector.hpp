@@ -12,9 +12,10 @@
 //
 // Operations: load (kLanes blocks), splat (one multiplier pair for every
 // lane), adjust_low (the first block in the caller's form of it),
-// fold_onto (every lane folded onto another register's), lane_multipliers
-// (a different pair for each lane, to carry each lane by its own distance),
-// sum_lanes and top_lane (back to 128 bits).
+// fold_onto (every lane folded onto another register's),
+// lane_multipliers_x32 (a different pair for each lane, to carry each lane by
+// its own distance and x^32), load_first and first_multipliers_x32 (the same
+// for the blocks after the whole registers), sum_lanes (back to 128 bits).
 //
 // Each width is defined only where its unit is built for it (frame/isa.hpp):
 // no narrower unit can see, let alone call, a wider instruction.
@@ -58,14 +59,8 @@ struct V256 {
         const reg hi = _mm256_clmulepi64_epi128(a, k, 0x11);
         return _mm256_xor_si256(_mm256_xor_si256(_mm256_clmulepi64_epi128(a, k, 0x00), b), hi);
     }
-    // The multipliers that carry lane l by d0 + kLanes - 1 - l blocks; a lane
-    // with distance 0 gets the zero multiplier, so that its products vanish.
-    template <clmul::FoldConstants K>
-    static reg lane_multipliers(const K& k, int d0) {
-        return _mm256_set_epi64x(d0 == 0 ? 0 : int64_t(k.carry_hi(d0)), d0 == 0 ? 0 : int64_t(k.carry_lo(d0)),
-                                 int64_t(k.carry_hi(d0 + 1)), int64_t(k.carry_lo(d0 + 1)));
-    }
-    // The same carried x^32 further, for every lane (clmul::TimesX32).  From
+    // The multipliers that carry lane l by d0 + kLanes - 1 - l blocks and
+    // x^32 (clmul::TimesX32), the lane of distance 0 by x^32 alone.  From
     // constants that lie in memory as pairs of 32-bit values (a caller's
     // record) one load takes them all: widened to 64 bits each, the pair of
     // distance d0 + j lands in lane j, and the lanes are swapped; x^32, the
@@ -94,10 +89,8 @@ struct V256 {
         static_assert(Q == 1);
         return _mm256_set_epi64x(0, 0, int64_t(k.carry32_hi(0)), int64_t(k.carry32_lo(0)));
     }
-    // The lanes of s xored together, and x onto them.
-    static v128 sum_lanes(reg s, v128 x) { return _mm_xor_si128(sum_lanes(s), x); }
+    // The lanes of s xored together.
     static v128 sum_lanes(reg s) { return _mm_xor_si128(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1)); }
-    static v128 top_lane(reg a) { return _mm256_extracti128_si256(a, 1); }
 };
 #endif
 
@@ -130,12 +123,6 @@ struct V512 {
         return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(a, k, 0x00), _mm512_clmulepi64_epi128(a, k, 0x11),
                                          b, 0x96);
     }
-    template <clmul::FoldConstants K>
-    static reg lane_multipliers(const K& k, int d0) {
-        return _mm512_set_epi64(d0 == 0 ? 0 : int64_t(k.carry_hi(d0)), d0 == 0 ? 0 : int64_t(k.carry_lo(d0)),
-                                int64_t(k.carry_hi(d0 + 1)), int64_t(k.carry_lo(d0 + 1)), int64_t(k.carry_hi(d0 + 2)),
-                                int64_t(k.carry_lo(d0 + 2)), int64_t(k.carry_hi(d0 + 3)), int64_t(k.carry_lo(d0 + 3)));
-    }
     template <clmul::TimesX32 K>
     static reg lane_multipliers_x32(const K& k, int d0) {
         if constexpr (requires { k.carry32_pairs(d0); }) {
@@ -164,15 +151,10 @@ struct V512 {
         const auto hi = [&](int l) { return l < int(Q) ? int64_t(k.carry32_hi(int(Q) - 1 - l)) : 0; };
         return _mm512_set_epi64(hi(3), lo(3), hi(2), lo(2), hi(1), lo(1), hi(0), lo(0));
     }
-    static v128 sum_lanes(reg s, v128 x) {
-        const __m256i y = _mm256_xor_si256(_mm512_castsi512_si256(s), _mm512_extracti64x4_epi64(s, 1));
-        return _mm_ternarylogic_epi64(_mm256_castsi256_si128(y), _mm256_extracti128_si256(y, 1), x, 0x96);
-    }
     static v128 sum_lanes(reg s) {
         const __m256i y = _mm256_xor_si256(_mm512_castsi512_si256(s), _mm512_extracti64x4_epi64(s, 1));
         return _mm_xor_si128(_mm256_castsi256_si128(y), _mm256_extracti128_si256(y, 1));
     }
-    static v128 top_lane(reg a) { return _mm512_extracti32x4_epi32(a, 3); }
 };
 #if defined(__GNUC__) && !defined(__clang__)
 #  pragma GCC diagnostic pop

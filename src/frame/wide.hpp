@@ -13,16 +13,15 @@
 // The end of the pass is where short inputs spend their time, so it is kept
 // shallow.  The r whole registers left after the last step (r < Acc) are one
 // step more for the r oldest registers only; then every lane is carried by
-// its own distance in one level of products (V::lane_multipliers), as far as
-// the constants reach (K::kReach blocks), after folding the older half of the
-// registers onto the newer half while they do not; the blocks left after
-// the whole registers (fewer than kLanes) join in one more level.  The
-// multipliers are the engines' own pairs, carry_lo(m) and carry_hi(m), for m
-// up to K::kReach.  The engines' wide paths take the X32 form: the merge
+// its own distance in one level of products (V::lane_multipliers_x32), as
+// far as the constants reach (K::kReach blocks), after folding the older half
+// of the registers onto the newer half while they do not; the blocks left
+// after the whole registers (fewer than kLanes) join in one more level.  The merge
 // carries every lane x^32 further as well, and its sum goes straight to the
-// Barrett step (clmul::TimesX32), three products fewer at the end of a call;
-// a caller's record whose blocks do not fill whole registers keeps the plain
-// form.
+// Barrett step (clmul::TimesX32), three products fewer at the end of a call
+// than a final reduction of a 128-bit sum.  The multipliers are the engines'
+// own pairs, carry_lo(m) and carry_hi(m), for m up to K::kReach, and their
+// pairs times x^32, carry32_lo(m) and carry32_hi(m).
 #ifndef QAL_FRAME_WIDE_HPP
 #define QAL_FRAME_WIDE_HPP
 
@@ -46,15 +45,14 @@ struct Regs {
 
 // The N registers a[0..N-1], oldest first, each kLanes blocks newer than the
 // one before, summed into one 128-bit value: every lane carried by the blocks
-// that follow it, the newest lane as it stands.  With X32, every lane is
-// carried x^32 further as well, the newest too (clmul::TimesX32): the sum is
-// then S == A * x^32 below 2^96, for clmul::crc_of_x32.
-template <class V, size_t N, bool X32, clmul::FoldConstants K>
+// that follow it and x^32, the newest lane by x^32 alone (clmul::TimesX32):
+// the sum is S == A * x^32 below 2^96, for clmul::crc_of_x32.
+template <class V, size_t N, clmul::FoldConstants K>
 [[gnu::always_inline]] inline v128 merge(const Regs<V, N>& a, const K& k) {
     using reg = typename V::reg;
     // The largest distance a multiplier of the one level takes: the oldest
-    // lane's, N * kLanes - 1 blocks; with X32 from 0 to kReach - 1.
-    constexpr bool kOneLevel = X32 ? N * V::kLanes <= size_t(K::kReach) : N * V::kLanes - 1 <= size_t(K::kReach);
+    // lane's, N * kLanes - 1 blocks, from the pairs of 0 to kReach - 1.
+    constexpr bool kOneLevel = N * V::kLanes <= size_t(K::kReach);
     if constexpr (!kOneLevel) {
         // Too far for one level: register j, N/2 registers older than
         // register j + N/2, is carried onto it.
@@ -63,52 +61,31 @@ template <class V, size_t N, bool X32, clmul::FoldConstants K>
         [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
             ((b.r[J] = V::fold_onto(a.r[J], kh, a.r[J + N / 2])), ...);
         }(std::make_index_sequence<N / 2>{});
-        return merge<V, N / 2, X32>(b, k);
-    } else if constexpr (X32) {
+        return merge<V, N / 2>(b, k);
+    } else {
         reg sum = V::fold_onto(a.r[0], V::lane_multipliers_x32(k, int((N - 1) * V::kLanes)), V::zero());
         [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
             ((sum = V::fold_onto(a.r[J + 1], V::lane_multipliers_x32(k, int((N - 2 - J) * V::kLanes)), sum)), ...);
         }(std::make_index_sequence<N - 1>{});
         return V::sum_lanes(sum);
-    } else {
-        reg sum = V::fold_onto(a.r[0], V::lane_multipliers(k, int((N - 1) * V::kLanes)), V::zero());
-        [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
-            ((sum = V::fold_onto(a.r[J + 1], V::lane_multipliers(k, int((N - 2 - J) * V::kLanes)), sum)), ...);
-        }(std::make_index_sequence<N - 1>{});
-        return V::sum_lanes(sum, V::top_lane(a.r[N - 1]));
     }
 }
 
 // The R registers from p on as one more step for acc[0..R-1], then the merge
 // of all Acc registers in the order of their blocks: acc[R..Acc-1] are now
 // the oldest, acc[0..R-1] the newest.
-template <class V, size_t Acc, size_t R, bool X32, clmul::FoldConstants K>
+template <class V, size_t Acc, size_t R, clmul::FoldConstants K>
 [[gnu::always_inline]] inline v128 last_step_and_merge(typename V::reg (&acc)[Acc], const uint8_t* p,
                                                        typename V::reg k_step, typename V::reg rev, const K& k) {
     [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
         ((acc[J] = V::fold_onto(acc[J], k_step, V::load(p + V::kBytes * J, rev))), ...);
     }(std::make_index_sequence<R>{});
     return [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
-        return merge<V, Acc, X32>(Regs<V, Acc>{{acc[(R + J) % Acc]...}}, k);
+        return merge<V, Acc>(Regs<V, Acc>{{acc[(R + J) % Acc]...}}, k);
     }(std::make_index_sequence<Acc>{});
 }
 
-// x followed by the Q blocks from p on: x * x^(128Q) + sum of block j *
-// x^(128(Q-1-j)), all products side by side.
-template <size_t Q, clmul::FoldConstants K>
-[[gnu::always_inline]] inline v128 last_blocks(v128 x, const uint8_t* p, const K& k) {
-    const v128 rev = clmul::reverse_mask();
-    v128 sum = clmul::load_block(p + clmul::kBlockBytes * (Q - 1), rev);
-    sum = clmul::fold_onto(x, clmul::carry_by(k, int(Q)), sum);
-    [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
-        ((sum = clmul::fold_onto(clmul::load_block(p + clmul::kBlockBytes * J, rev), clmul::carry_by(k, int(Q - 1 - J)),
-                                 sum)),
-         ...);
-    }(std::make_index_sequence<Q - 1>{});
-    return sum;
-}
-
-// With X32: S == A * x^32 (below 2^96) followed by the Q blocks from p on,
+// S == A * x^32 (below 2^96) of the merge followed by the Q blocks from p on,
 // fewer than a register's: the blocks in one register, lane l carried by the
 // Q - 1 - l blocks after it and x^32 (the lanes above Q hold zero), their
 // lanes summed, and S carried Q blocks onto them.  S carried stays below
@@ -145,11 +122,11 @@ template <clmul::FoldConstants K>
 // first_xor (the initial value on top of it, or its first byte masked; with
 // constant operands that change nothing, the compiler drops them).  len is a
 // multiple of 16 and at least Acc * V::kBytes; every load is a whole register
-// or block inside the range.  With X32 the value returned is S == A * x^32
-// of merge(); len is then a multiple of V::kBytes (no blocks are left after
-// the whole registers) unless K's carries are residues below 2^32
+// or block inside the range.  The value returned is S == A * x^32 of merge().
+// len is a multiple of V::kBytes (no blocks are left after the whole
+// registers) unless K's carries are residues below 2^32
 // (clmul::ResidueCarries).
-template <class V, size_t Acc, bool X32 = false, clmul::FoldConstants K>
+template <class V, size_t Acc, clmul::FoldConstants K>
 [[gnu::always_inline]] inline v128 fold_blocks(const uint8_t* src, size_t len, v128 first_and, v128 first_xor,
                                                const K& k) {
     using reg = typename V::reg;
@@ -182,29 +159,26 @@ template <class V, size_t Acc, bool X32 = false, clmul::FoldConstants K>
     const size_t r = regs % Acc;
     v128 x;
     if (r == 0) [[likely]] {
-        x = last_step_and_merge<V, Acc, 0, X32>(acc, steps_end, k_step, rev, k);
+        x = last_step_and_merge<V, Acc, 0>(acc, steps_end, k_step, rev, k);
     } else {
         [&]<size_t... R>(std::index_sequence<R...>) __attribute__((always_inline)) {
-            ((r == R + 1 ? (x = last_step_and_merge<V, Acc, R + 1, X32>(acc, steps_end, k_step, rev, k), true)
+            ((r == R + 1 ? (x = last_step_and_merge<V, Acc, R + 1>(acc, steps_end, k_step, rev, k), true)
                          : false) ||
              ...);
         }(std::make_index_sequence<Acc - 1>{});
     }
 
-    // The q blocks left (fewer than kLanes) in one level of products: x
-    // carried q blocks, block j carried by the q - 1 - j that follow it, the
-    // last as it stands (with X32, x^32 further, in one register).  One form
-    // per q.
-    const uint8_t* const p = steps_end + r * V::kBytes;
-    const size_t q = size_t(src + len - p) / clmul::kBlockBytes;
-    if (q != 0) [[unlikely]] {
-        [&]<size_t... Q>(std::index_sequence<Q...>) __attribute__((always_inline)) {
-            if constexpr (!X32) {
-                ((q == Q + 1 ? (x = last_blocks<Q + 1>(x, p, k), true) : false) || ...);
-            } else if constexpr (clmul::ResidueCarries<K>) {
+    // The q blocks left (fewer than kLanes) in one level of products: S
+    // carried q blocks, block j by the q - 1 - j that follow it and x^32, in
+    // one register.  One form per q.
+    if constexpr (clmul::ResidueCarries<K>) {
+        const uint8_t* const p = steps_end + r * V::kBytes;
+        const size_t q = size_t(src + len - p) / clmul::kBlockBytes;
+        if (q != 0) [[unlikely]] {
+            [&]<size_t... Q>(std::index_sequence<Q...>) __attribute__((always_inline)) {
                 ((q == Q + 1 ? (x = last_blocks_x32<V, Q + 1>(x, p, rev, k), true) : false) || ...);
-            }
-        }(std::make_index_sequence<V::kLanes - 1>{});
+            }(std::make_index_sequence<V::kLanes - 1>{});
+        }
     }
     return x;
 }

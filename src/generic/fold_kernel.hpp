@@ -191,10 +191,10 @@ template <class K>
 
 // The wide path over n >= wide_paths::kGenericFrom bytes: Acc registers of
 // type V (frame/wide.hpp) for the whole blocks, and the merge's sum straight
-// to the Barrett step (wide::fold_blocks with X32).  The bytes before the
-// whole blocks (n mod 16 of them) join the first block as a head
-// (wide::head_onto_blocks); a record's first blocks mod kPeelTo join the
-// block after them (peel_blocks).
+// to the Barrett step (wide::fold_blocks).  The bytes before the whole blocks
+// (n mod 16 of them) join the first block as a head (wide::head_onto_blocks);
+// a record's first blocks mod kPeelTo join the block after them
+// (peel_blocks).
 template <class V, size_t Acc, class K>
 [[gnu::always_inline]] inline void fold_crc_wide(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d,
                                                  const K& k, uint32_t* crc) {
@@ -216,7 +216,7 @@ template <class V, size_t Acc, class K>
             len -= clmul::kBlockBytes * r;
         }
     }
-    const v128 s = wide::fold_blocks<V, Acc, true>(p, len, ones, first_xor, k);
+    const v128 s = wide::fold_blocks<V, Acc>(p, len, ones, first_xor, k);
     _mm_storeu_si32(crc, clmul::crc_of_x32(s, k, up));
 }
 

@@ -129,7 +129,7 @@ template <const Member& M, class V, size_t Acc>
         first_xor = wide::head_onto_blocks(src, t, first_and, first_xor, M);
         first_and = _mm_set1_epi32(-1);
     }
-    const v128 s = wide::fold_blocks<V, Acc, true>(src + t, n - t, first_and, first_xor, M);
+    const v128 s = wide::fold_blocks<V, Acc>(src + t, n - t, first_and, first_xor, M);
     const uint64_t cleared = src[n - 1] & ~m.keep_last() & 0xFF;
     return clmul::crc_of_x32(_mm_xor_si128(s, _mm_cvtsi64_si128(int64_t(cleared << 32))), M, 32 - M.width);
 }
