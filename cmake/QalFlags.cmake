@@ -54,9 +54,13 @@ set(QAL_ISA_FLAGS -mavx2 -mbmi2 -mlzcnt -mpclmul)
 # then keeps each step's load, products and xor together in the order of the
 # source: the schedule after renaming grouped the products of all registers
 # first and cost another 1-3 % from 1 KiB to 64 KiB (measured paired, in one
-# process).
-set(QAL_WIDE256_FLAGS -mvpclmulqdq -frename-registers -fno-schedule-insns2)
-set(QAL_WIDE512_FLAGS -mvpclmulqdq -mavx512f -mavx512vl -mavx512bw -frename-registers -fno-schedule-insns2)
+# process).  Both are GCC's own; Clang (the fuzz build) has neither.
+set(QAL_WIDE256_FLAGS -mvpclmulqdq)
+set(QAL_WIDE512_FLAGS -mvpclmulqdq -mavx512f -mavx512vl -mavx512bw)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND QAL_WIDE256_FLAGS -frename-registers -fno-schedule-insns2)
+  list(APPEND QAL_WIDE512_FLAGS -frename-registers -fno-schedule-insns2)
+endif()
 if(WIN32)
   list(APPEND QAL_WIDE256_FLAGS -Wa,-muse-unaligned-vector-move)
   list(APPEND QAL_WIDE512_FLAGS -Wa,-muse-unaligned-vector-move)

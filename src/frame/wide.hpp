@@ -162,9 +162,9 @@ template <class V, size_t Acc, clmul::FoldConstants K>
         x = last_step_and_merge<V, Acc, 0>(acc, steps_end, k_step, rev, k);
     } else {
         [&]<size_t... R>(std::index_sequence<R...>) __attribute__((always_inline)) {
-            ((r == R + 1 ? (x = last_step_and_merge<V, Acc, R + 1>(acc, steps_end, k_step, rev, k), true)
-                         : false) ||
-             ...);
+            (void)((r == R + 1 ? (x = last_step_and_merge<V, Acc, R + 1>(acc, steps_end, k_step, rev, k), true)
+                               : false) ||
+                   ...);
         }(std::make_index_sequence<Acc - 1>{});
     }
 
@@ -176,7 +176,7 @@ template <class V, size_t Acc, clmul::FoldConstants K>
         const size_t q = size_t(src + len - p) / clmul::kBlockBytes;
         if (q != 0) [[unlikely]] {
             [&]<size_t... Q>(std::index_sequence<Q...>) __attribute__((always_inline)) {
-                ((q == Q + 1 ? (x = last_blocks_x32<V, Q + 1>(x, p, rev, k), true) : false) || ...);
+                (void)((q == Q + 1 ? (x = last_blocks_x32<V, Q + 1>(x, p, rev, k), true) : false) || ...);
             }(std::make_index_sequence<V::kLanes - 1>{});
         }
     }
