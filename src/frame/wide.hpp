@@ -16,12 +16,12 @@
 // its own distance in one level of products (V::lane_multipliers_x32), as
 // far as the constants reach (K::kReach blocks), after folding the older half
 // of the registers onto the newer half while they do not; the blocks left
-// after the whole registers (fewer than kLanes) join in one more level.  The merge
-// carries every lane x^32 further as well, and its sum goes straight to the
-// Barrett step (clmul::TimesX32), three products fewer at the end of a call
-// than a final reduction of a 128-bit sum.  The multipliers are the engines'
-// own pairs, carry_lo(m) and carry_hi(m), for m up to K::kReach, and their
-// pairs times x^32, carry32_lo(m) and carry32_hi(m).
+// after the whole registers (fewer than kLanes) join in one more level.  The
+// merge carries every lane x^32 further as well, and its sum goes straight to
+// the Barrett step (clmul::TimesX32), three products fewer at the end of a
+// call than a final reduction of a 128-bit sum.  The multipliers are the
+// engines' own pairs, carry_lo(m) and carry_hi(m), for m up to K::kReach, and
+// their pairs times x^32, carry32_lo(m) and carry32_hi(m).
 #ifndef QAL_FRAME_WIDE_HPP
 #define QAL_FRAME_WIDE_HPP
 
