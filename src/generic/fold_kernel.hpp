@@ -176,6 +176,9 @@ inline constexpr uint32_t kPeelTo = 4;
 // The r blocks from p on (1 <= r < kPeelTo), the first of them xored with
 // first_xor, each carried by the blocks up to block r: the first_xor of the
 // block at p + 16r.  The products are side by side, off the pass's chains.
+// Each block takes its pair as one register (clmul::carry_by), not as two
+// as in carried(): for a record, whose pairs are read at run time, that was
+// 2-5 % faster over the record's lengths from 144 to 1023 bytes.
 template <class K>
 [[gnu::always_inline]] inline clmul::v128 peel_blocks(const uint8_t* p, uint32_t r, clmul::v128 first_xor,
                                                       const K& k) {
