@@ -45,6 +45,9 @@
 using qal::fuzz::ExactBuffer;
 using qal::fuzz::load_le;
 using qal::test::GateAnswer;
+using qal::generic::ownCRCBitwise;
+using qal::generic::ownCRCFold18BB7;
+using qal::generic::ownCRCFoldRecord;
 
 namespace {
 

@@ -29,21 +29,21 @@ check "library has no initialised writable data" '[ -z "$data_size" ] || [ $((16
 
 # Instructions beyond the AVX2 generation only in the units of the wide
 # passes: EVEX-encoded ones (first opcode byte 0x62 in 64-bit code) only in
-# the 512-bit unit, VPCLMULQDQ on 256- or 512-bit registers only in the two
+# the 512-bit units, VPCLMULQDQ on 256- or 512-bit registers only in the
 # wide units.  Functions are named by objdump's headers; the wide units'
-# code sits in the namespaces isa_w256 and isa_w512 or is the entry points
-# qal::wide_paths::*_x256 / *_x512.
+# code sits in the namespaces isa_w256 and isa_w512 or is a family's
+# instance for the width, a template over qal::cpu::FoldWidth 32 or 64.
 code=$(objdump -d -C "$lib")
 # Per instruction: the function it is in, then its first bytes.
 first_bytes() { awk '/>:$/ {fn = $0; next} { if (split($0, f, "\t") >= 3) { b = f[2]; sub(/^ +/, "", b); print fn "\t" b } }' <<<"$code"; }
 evex() { first_bytes | awk -F '\t' '$2 ~ /^(67 )?62 / {print $1}' | sort -u; }
-evex_outside=$(evex | grep -v -E 'isa_w512|_x512' | head -3)
-check "EVEX instructions only in the 512-bit unit${evex_outside:+ (also in: $evex_outside)}" '[ -z "$evex_outside" ]'
-check "the 512-bit unit has EVEX instructions (the check above sees them)" '[ -n "$(evex)" ]'
-wide_clmul_outside=$(awk '/>:$/ {fn = $0; next} /vpclmul.*%[yz]mm/ && fn !~ /isa_w256|isa_w512|_x256|_x512/ {print fn}' <<<"$code" | sort -u | head -3)
+evex_outside=$(evex | grep -v -E 'isa_w512|FoldWidth\)64[,>]' | head -3)
+check "EVEX instructions only in the 512-bit units${evex_outside:+ (also in: $evex_outside)}" '[ -z "$evex_outside" ]'
+check "the 512-bit units have EVEX instructions (the check above sees them)" '[ -n "$(evex)" ]'
+wide_clmul_outside=$(awk '/>:$/ {fn = $0; next} /vpclmul.*%[yz]mm/ && fn !~ /isa_w256|isa_w512|FoldWidth\)(32|64)[,>]/ {print fn}' <<<"$code" | sort -u | head -3)
 check "VPCLMULQDQ on wide registers only in the wide units${wide_clmul_outside:+ (also in: $wide_clmul_outside)}" \
   '[ -z "$wide_clmul_outside" ]'
-check "the 256-bit unit uses VPCLMULQDQ on 256-bit registers" 'grep -q "vpclmul.*%ymm" <<<"$code"'
+check "the 256-bit units use VPCLMULQDQ on 256-bit registers" 'grep -q "vpclmul.*%ymm" <<<"$code"'
 
 for f in "$lib" "$core"; do
   n=$(basename "$f")

@@ -20,6 +20,9 @@
 
 using namespace qal::test;
 using qal::generic::kBuiltinRecords;
+using qal::generic::ownCRCBitwise;
+using qal::generic::ownCRCFold18BB7;
+using qal::generic::ownCRCFoldRecord;
 
 namespace {
 

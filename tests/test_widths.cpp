@@ -18,7 +18,8 @@
 #include "qaleh4.h"
 #include "reference.hpp"
 #include "rows.hpp"
-#include "wide/paths.hpp"
+#include "generic/entries.hpp"
+#include "standard/entries.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// CPUID and XGETBV, asked once for the wide folding passes (frame/cpu.hpp).
+// CPUID and XGETBV, asked once for the wide registers (frame/cpu.hpp).
 #include "frame/cpu.hpp"
 
 #include <cpuid.h>
@@ -71,6 +71,12 @@ FoldWidth detect_fold_width() {
     const uint32_t avx512 = kAvx512f | kAvx512bw | kAvx512vl;
     if ((ebx & avx512) != avx512 || (xcr0 & kZmmState) != kZmmState || prefers_ymm()) return FoldWidth::x256;
     return FoldWidth::x512;
+}
+
+FoldWidth learn_fold_width() {
+    const FoldWidth d = detect_fold_width();
+    g_fold_width.store(uint32_t(d), std::memory_order_relaxed);
+    return d;
 }
 
 void cap_fold_width(FoldWidth cap) {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The library's own check of the processor for the wide folding passes.
+// The library's own check of the processor for the wide registers, and the
+// one way a call reaches the instance of the width the processor has.
 //
 // The 128-bit folds need only what the library assumes of every processor it
-// runs on (and, for the standard members, the gate's answer).  The passes on
+// runs on (and, for the standard members, the gate's answer).  The folds on
 // 256- and 512-bit registers need VPCLMULQDQ and more, which the gate is never
 // asked about: a core library may answer yes to every question, and such an
 // answer must not lead to an instruction the processor lacks.  So the library
@@ -12,11 +13,16 @@
 
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 
 namespace qal::cpu {
 
-// The register width of the folding passes, in bytes.
+// The register width of the folding engine, in bytes.  "Wide" is everything
+// above 128 bits.
 enum class FoldWidth : uint32_t { x128 = 16, x256 = 32, x512 = 64 };
+
+template <FoldWidth W>
+using Width = std::integral_constant<FoldWidth, W>;
 
 // The one writable word of the library: 0 until the first call that needs it,
 // then the width chosen.  Constant-initialised, so nothing runs at load time;
@@ -28,13 +34,47 @@ extern constinit std::atomic<uint32_t> g_fold_width;
 // registers applied.
 [[gnu::cold]] FoldWidth detect_fold_width();
 
-// The width to run, one load once known.
+// Fills the word on the first call that needs it.
+[[gnu::cold, gnu::noinline]] FoldWidth learn_fold_width();
+
+// The width to run: one load once known.
 inline FoldWidth fold_width() {
     const uint32_t w = g_fold_width.load(std::memory_order_relaxed);
     if (w != 0) [[likely]] return FoldWidth(w);
-    const FoldWidth d = detect_fold_width();
-    g_fold_width.store(uint32_t(d), std::memory_order_relaxed);
-    return d;
+    return learn_fold_width();
+}
+
+// The call of every entry that has wide instances: wide(Width<W>{}) for the
+// processor's width W where it is wider than 128 bits, narrow() otherwise.
+// Inline, and with the entries' jumps as the wide branches: a compare and a
+// direct jump to the instance, no indirect call.  While the width is not
+// known yet (the first call), learn() runs if given, else the width is
+// learnt in place.
+template <class Wide, class Narrow, class Learn>
+[[gnu::always_inline]] inline auto by_width(Wide&& wide, Narrow&& narrow, Learn&& learn) {
+    switch (g_fold_width.load(std::memory_order_relaxed)) {
+        case uint32_t(FoldWidth::x512): return wide(Width<FoldWidth::x512>{});
+        case uint32_t(FoldWidth::x256): return wide(Width<FoldWidth::x256>{});
+        case 0: return learn();
+        default: return narrow();
+    }
+}
+template <class Wide, class Narrow>
+[[gnu::always_inline]] inline auto by_width(Wide&& wide, Narrow&& narrow) {
+    return by_width(wide, narrow, [&]() __attribute__((always_inline)) {
+        learn_fold_width();
+        return by_width(wide, narrow, narrow);
+    });
+}
+
+// A learn() for by_width that keeps its caller free of a stack frame: the
+// width learnt, then Entry (the caller itself) called again with the same
+// arguments, reached from the caller by a jump.  For entries that may be
+// entered twice on the first call (no gate asked before the width is known).
+template <auto Entry, class... Args>
+[[gnu::cold, gnu::noinline]] auto learn_then(Args... args) {
+    learn_fold_width();
+    return Entry(args...);
 }
 
 // For the tests and the benchmark, which link the library's objects: run at

@@ -15,6 +15,6 @@ inline bool clmul_allowed() {
     return ownGetFeature(QALCORE_FEATURE_CLMUL) != 0;
 }
 
-}  // namespace qal
+}  // namespace qal::inline QAL_ISA
 
 #endif  // QAL_FRAME_GATE_HPP

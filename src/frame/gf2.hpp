@@ -3,12 +3,12 @@
 //
 // A polynomial is held in an integer whose bit k is the coefficient of x^k,
 // and a CRC polynomial P of degree d is always given with its leading term.
-// The folding kernels compute modulo the normalised P' (frame/clmul.hpp says
-// why), which normalise() makes.
-//
-// Everything here is plain integer code: the standard members derive their
-// folding constants from it at compile time, and the record generator runs
-// the same functions at run time.
+// The folding engine computes modulo the normalised P' = P * x^(R-d), the
+// polynomial moved up to degree R = 32 or 64 (frame/engine.hpp says why);
+// Residues<R> is that arithmetic, and everything here is plain integer code:
+// the compile-time constants of the members and the built-in polynomials are
+// derived from it, and the record generator runs the same functions at run
+// time.
 #ifndef QAL_FRAME_GF2_HPP
 #define QAL_FRAME_GF2_HPP
 
@@ -16,7 +16,7 @@
 
 #include "frame/isa.hpp"
 
-namespace qal::inline QAL_ISA::gf2 {
+namespace qal::gf2::inline QAL_ISA {
 
 // Index of the highest set bit; -1 for zero.
 constexpr int degree(uint64_t p) {
@@ -27,54 +27,76 @@ constexpr bool valid_degree(int d) {
     return d == 8 || d == 16 || d == 24 || d == 32;
 }
 
-// P' = P * x^(32-d) for a polynomial of degree d <= 32.
+// P' = P * x^(32-d) for a polynomial of degree d <= 32, leading term included.
 constexpr uint64_t normalise(uint64_t p, int d) {
     return p << (32 - d);
 }
 
-// One step of the bit-serial remainder: R(x) * x mod P'.  R stays below 2^32
-// because the bit shifted into position 32 is cancelled by P's bit 32.
-constexpr uint32_t times_x(uint32_t r, uint64_t pn) {
-    const uint64_t wide = uint64_t(r) << 1;
-    return uint32_t((r & 0x80000000u) ? wide ^ pn : wide);
-}
-
-// R(x) * x^k mod P', as k steps (eight steps per pass: k is a multiple of 8
-// for every constant the kernels use, and passes of a byte keep the loop
-// short at compile time).
-constexpr uint32_t times_xk(uint32_t r, uint32_t k, uint64_t pn) {
-    uint32_t step = 0;
-    for (; step + 8 <= k; step += 8) {
-        for (int i = 0; i < 8; ++i) r = times_x(r, pn);
-    }
-    for (; step < k; ++step) r = times_x(r, pn);
+// The bits of a 64-bit value in the opposite order: bit i to bit 63 - i.
+constexpr uint64_t reflect64(uint64_t v) {
+    uint64_t r = 0;
+    for (int i = 0; i < 64; ++i) r |= ((v >> i) & 1) << (63 - i);
     return r;
 }
 
-// x^e mod P', as e steps from R = 1.
-constexpr uint32_t xpow_mod(uint32_t e, uint64_t pn) {
-    return times_xk(1, e, pn);
+// The low w bits of v in the opposite order, zero above (1 <= w <= 64).
+constexpr uint64_t reflect(uint64_t v, unsigned w) {
+    return reflect64(v) >> (64 - w);
 }
 
-// floor(x^k / P') for k = 64 (the Barrett constant, 33 bits with bit 32 set)
-// or k = 96 (65 bits with bit 64 set, of which the low 64 are returned).
-// Write x^k = Q_k * P' + R_k.  Then x^(k+1) = (x * Q_k) * P' + x * R_k, and
-// x * R_k reaches x^32 exactly when bit 31 of R_k is set, in which case one
-// more P' is taken out: Q_(k+1) = x * Q_k + c, R_(k+1) = x * R_k + c * P'.
-// After k steps Q is the quotient of x^k; eight steps per pass, so each
-// pass adds one byte of quotient bits, most significant first.  For k = 96
-// the quotient's top bit, x^64, leaves the 64-bit word on the last step.
-constexpr uint64_t barrett_mu(uint64_t pn, int k = 64) {
-    uint32_t r = 1;
-    uint64_t q = 0;
-    for (int pass = 0; pass < k / 8; ++pass) {
-        for (int j = 0; j < 8; ++j) {
-            q = (q << 1) | (r >> 31);
-            r = times_x(r, pn);
-        }
+// Arithmetic modulo P' of degree R (32 or 64), given as its low R bits
+// (`low`, P' less x^R): the leading term stays implicit, so that a P' of
+// degree 64 fits one word.  Residues are below 2^R.
+template <unsigned R>
+struct Residues {
+    static_assert(R == 32 || R == 64);
+    static constexpr uint64_t kMask = R == 64 ? ~uint64_t(0) : (uint64_t(1) << R) - 1;
+    uint64_t low;
+
+    // R(x) * x mod P': the bit shifted into x^R is cancelled by P's x^R.
+    constexpr uint64_t times_x(uint64_t r) const {
+        const bool top = (r >> (R - 1)) & 1;
+        r = (r << 1) & kMask;
+        return top ? r ^ low : r;
     }
-    return q;
+    // R(x) * x^k mod P', k steps, eight a pass.
+    constexpr uint64_t times_xk(uint64_t r, uint64_t k) const {
+        uint64_t step = 0;
+        for (; step + 8 <= k; step += 8) {
+            for (int i = 0; i < 8; ++i) r = times_x(r);
+        }
+        for (; step < k; ++step) r = times_x(r);
+        return r;
+    }
+    constexpr uint64_t xpow(uint64_t e) const { return times_xk(1, e); }
+
+    // floor(x^k / P') mod 2^64, for R <= k <= R + 64.  Write
+    // x^k = Q_k * P' + R_k.  Then x^(k+1) = (x * Q_k) * P' + x * R_k, and
+    // x * R_k reaches x^R exactly when bit R-1 of R_k is set, in which case
+    // one more P' is taken out: Q_(k+1) = x * Q_k + c, R_(k+1) = x * R_k +
+    // c * P'.  After k steps from R_0 = 1, Q is the quotient of x^k, one bit
+    // a step, most significant first; for k = R + 64 its top bit, x^64,
+    // leaves the word on the last step.
+    constexpr uint64_t quotient(unsigned k) const {
+        uint64_t r = 1;
+        uint64_t q = 0;
+        for (unsigned i = 0; i < k; ++i) {
+            q = (q << 1) | ((r >> (R - 1)) & 1);
+            r = times_x(r);
+        }
+        return q;
+    }
+};
+
+// The arithmetic of the library's 32-bit residues, as the record generator and
+// the records' consumers use it: P' of degree 32 with its leading term
+// (pn < 2^33), residues below 2^32.
+constexpr uint32_t times_xk(uint32_t r, uint32_t k, uint64_t pn) {
+    return uint32_t(Residues<32>{pn & 0xFFFFFFFFu}.times_xk(r, k));
 }
+constexpr uint32_t xpow_mod(uint32_t e, uint64_t pn) { return times_xk(1, e, pn); }
+// floor(x^64 / P'), 33 bits with bit 32 set: the Barrett constant of a record.
+constexpr uint64_t barrett_mu(uint64_t pn) { return Residues<32>{pn & 0xFFFFFFFFu}.quotient(64); }
 
 // Carry-less product of two values whose product fits 64 bits.
 constexpr uint64_t clmul_small(uint64_t a, uint64_t b) {
@@ -113,6 +135,6 @@ constexpr uint32_t bitwise_crc(const char (&s)[N], unsigned d, uint64_t p, uint3
     return r;
 }
 
-}  // namespace qal::gf2
+}  // namespace qal::gf2::inline QAL_ISA
 
 #endif  // QAL_FRAME_GF2_HPP

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 //
-// Reading the message, for both folding engines.  Every function here reads
+// Reading the message, for the folding engine.  Every function here reads
 // only the bytes it names, so that a message ending at the last readable byte
 // of memory is read without a fault: nothing before src, nothing at or after
 // src + n.
 //
-// Polynomial order.  A block of 16 message bytes is held as one 128-bit
-// polynomial with its first byte in bits 127..120 and its last byte in bits
-// 7..0 ("most significant byte first"), bit i being the coefficient of x^i.
-// The big-endian loads below put their bytes in the same order.
+// Polynomial order (the most-significant-bit-first CRCs).  A block of 16
+// message bytes is held as one 128-bit polynomial with its first byte in bits
+// 127..120 and its last byte in bits 7..0 ("most significant byte first"),
+// bit i being the coefficient of x^i.  The big-endian loads below put their
+// bytes in the same order.  The reflected CRCs take the bytes as they lie
+// (the little-endian loads); frame/engine.hpp says how the two relate.
 #ifndef QAL_FRAME_LOAD_HPP
 #define QAL_FRAME_LOAD_HPP
 
@@ -19,7 +21,7 @@
 
 #include "frame/isa.hpp"
 
-namespace qal::inline QAL_ISA::clmul {
+namespace qal::fold::inline QAL_ISA {
 
 using v128 = __m128i;
 
@@ -36,18 +38,21 @@ inline v128 load_block(const uint8_t* p, v128 rev) {
     return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const v128*>(p)), rev);
 }
 
-// Big-endian loads of 4 and 8 bytes: the first byte lands in the top bits,
-// which is the polynomial order of the message.  Each reads exactly its bytes.
-inline uint64_t load_be64(const uint8_t* p) {
+// Loads of 4 and 8 bytes.  The big-endian ones put the first byte in the top
+// bits, the polynomial order of the message; the little-endian ones in the
+// bottom bits.  Each reads exactly its bytes.
+inline uint64_t load_le64(const uint8_t* p) {
     uint64_t v;
     __builtin_memcpy(&v, p, 8);
-    return __builtin_bswap64(v);
+    return v;
 }
-inline uint32_t load_be32(const uint8_t* p) {
+inline uint32_t load_le32(const uint8_t* p) {
     uint32_t v;
     __builtin_memcpy(&v, p, 4);
-    return __builtin_bswap32(v);
+    return v;
 }
+inline uint64_t load_be64(const uint8_t* p) { return __builtin_bswap64(load_le64(p)); }
+inline uint32_t load_be32(const uint8_t* p) { return __builtin_bswap32(load_le32(p)); }
 
 // What a message keeps of its first and of its last byte.  The bit-stream
 // functions clear the bits of the first byte below the source offset and
@@ -68,11 +73,9 @@ struct EdgeMasks {
     constexpr uint8_t keep_last() const { return uint8_t(last); }
 };
 
-// The masks as AND masks of whole blocks in polynomial order: the first
-// byte of a message is the top byte of the block that starts it, the last
-// byte the bottom byte of the block that ends it.
+// The first byte's mask as an AND mask of a whole block in polynomial order:
+// the first byte of a message is the top byte of the block that starts it.
 inline v128 first_block_mask(EdgeMasks m) { return _mm_set_epi64x(int64_t(std::rotl(m.first, 56)), -1); }
-inline v128 last_block_mask(EdgeMasks m) { return _mm_set_epi64x(-1, int64_t(m.last)); }
 
 // The n-byte message at src, 1 <= n <= 8, as one polynomial at the bottom of a
 // 64-bit word: src[0] in bits 8n-1..8n-8, src[n-1] in bits 7..0, zero above,
@@ -94,6 +97,14 @@ inline uint64_t short_word(const uint8_t* src, unsigned n, EdgeMasks m = {}) {
     return x & std::rotl(m.first, int(8 * (n - 1))) & m.last;
 }
 
+// The same n bytes (1 <= n <= 8) as they lie in memory: src[0] in bits 7..0,
+// src[n-1] in bits 8n-1..8n-8, zero above.
+inline uint64_t short_word_le(const uint8_t* src, unsigned n) {
+    if (n >= 4) return uint64_t(load_le32(src)) | uint64_t(load_le32(src + n - 4)) << (8 * (n - 4));
+    const unsigned h = n / 2;
+    return uint64_t(src[0]) | uint64_t(src[h]) << (8 * h) | uint64_t(src[n - 1]) << (8 * (n - 1));
+}
+
 // The n-byte message at src, 1 <= n <= 16, as one polynomial at the bottom of
 // a 128-bit value, in the same layout and with the same masks.  From 8 bytes
 // on it is two 8-byte loads, one from the start and one ending at the last
@@ -112,6 +123,23 @@ inline v128 short_message(const uint8_t* src, unsigned n, EdgeMasks m = {}) {
     return _mm_set_epi64x(int64_t(hi), int64_t(lo));
 }
 
-}  // namespace qal::clmul
+// Byte-shuffle masks, one table read at different offsets:
+//   at 16 - t: shift up by t bytes (byte i <- byte i - t, zero below t);
+//   at 32 - t: shift down by 16 - t bytes (byte i <- byte i + 16 - t for
+//              i < t, zero above), i.e. the top t bytes moved to the bottom.
+// A shuffle index with bit 7 set yields zero.
+alignas(64) inline constexpr uint8_t kShiftShuffle[48] = {
+    0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+    0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+};
+
+// a with its bytes moved up by s bytes (-16 <= s <= 16; down for s < 0),
+// zero where nothing moves in.
+inline v128 shift_bytes(v128 a, int s) {
+    return _mm_shuffle_epi8(a, _mm_loadu_si128(reinterpret_cast<const v128*>(kShiftShuffle + 16 - s)));
+}
+
+}  // namespace qal::fold::inline QAL_ISA
 
 #endif  // QAL_FRAME_LOAD_HPP

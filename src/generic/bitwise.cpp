@@ -4,10 +4,12 @@
 #include "frame/gf2.hpp"
 #include "generic/kernels.hpp"
 
+namespace qal::generic {
+
 void ownCRCBitwise(const uint8_t* src, int32_t len, uint64_t poly, uint32_t init, uint32_t* crc) {
-    using qal::gf2::bitwise_byte;
+    using gf2::bitwise_byte;
     // The degree from bits 32..0 alone: bits above 32 are not looked at.
-    const unsigned d = unsigned(qal::gf2::degree(poly & 0x1FFFFFFFFu));
+    const unsigned d = unsigned(gf2::degree(poly & 0x1FFFFFFFFu));
     uint32_t r = d == 32 ? init : init & ((1u << d) - 1);
     const size_t n = size_t(len);
     size_t i = 0;
@@ -18,3 +20,5 @@ void ownCRCBitwise(const uint8_t* src, int32_t len, uint64_t poly, uint32_t init
     if (i < n) r = bitwise_byte(r, src[i], d, poly);
     *crc = r;
 }
+
+}  // namespace qal::generic

@@ -8,9 +8,8 @@
 
 #include "frame/cpu.hpp"
 #include "frame/gf2.hpp"
+#include "generic/entries.hpp"
 #include "generic/kernels.hpp"
-#include "generic/records.hpp"
-#include "wide/paths.hpp"
 
 using namespace qal;
 using namespace qal::generic;
@@ -26,48 +25,29 @@ namespace {
 #  define QAL_KEEP_ARGUMENTS [[gnu::noipa]]
 #endif
 
-constexpr uint32_t builtin_degree(int i) { return uint32_t(gf2::degree(uint64_t(kBuiltinRecords[i].poly))); }
-
-// From wide_paths::kGenericFrom bytes the widest pass the processor has runs
-// (the library's own check, frame/cpu.hpp): qalsCRC_8u reads the word that
-// holds the width and jumps to the entry of that width: 0x18BB7 and the
-// CRC-32 polynomial to their own, every other polynomial to the one that
-// serves the rest of the call as below (built-in polynomials by value, then
-// the degree and the record, with the same statuses).  A test and a jump,
-// no stack frame.  learn_width() runs while the word is still 0 and calls
-// qalsCRC_8u again.
-[[gnu::noinline, gnu::cold]] CrcStatus learn_width(const uint8_t* src, int32_t len, int64_t poly,
-                                                   const CRCOptPoly* optPoly, uint32_t init, uint32_t* crc);
-
 // The paths of qalsCRC_8u, one function each, with qalsCRC_8u's own arguments
 // so that its dispatch reaches them with a bare jump and needs no stack frame
 // (QAL_KEEP_ARGUMENTS keeps the compiler from trimming the unused ones and
-// with them the jump).  For a built-in record the record kernel runs with the record's
+// with them the jump).  A built-in polynomial's kernel runs with its
 // constants as immediates.
 template <int I>
 QAL_KEEP_ARGUMENTS CrcStatus fold_builtin(const uint8_t* src, int32_t len, int64_t, const CRCOptPoly*, uint32_t init,
-                                      uint32_t* crc) {
+                                          uint32_t* crc) {
     static_assert(I != kRecord18BB7, "0x18BB7 has a kernel of its own");
-    ownCRCFoldRecord(src, init, len, builtin_degree(I), &kBuiltinRecords[I], crc);
+    fold_crc(src, init, len, kBuiltin<I>.width, kBuiltin<I>, crc);
     return crcOk;
 }
 
 QAL_KEEP_ARGUMENTS CrcStatus fold_with_record(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* optPoly,
-                                          uint32_t init, uint32_t* crc) {
+                                              uint32_t init, uint32_t* crc) {
     ownCRCFoldRecord(src, init, len, uint32_t(gf2::degree(uint64_t(poly))), optPoly, crc);
     return crcOk;
 }
 
 QAL_KEEP_ARGUMENTS CrcStatus bitwise_no_record(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly*,
-                                           uint32_t init, uint32_t* crc) {
+                                               uint32_t init, uint32_t* crc) {
     ownCRCBitwise(src, len, uint64_t(poly), init, crc);
     return crcWarnNoOptPoly;
-}
-
-CrcStatus learn_width(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* optPoly, uint32_t init,
-                      uint32_t* crc) {
-    (void)cpu::fold_width();
-    return qalsCRC_8u(src, len, poly, optPoly, init, crc);
 }
 
 }  // namespace
@@ -93,58 +73,59 @@ QAL_API CrcStatus qalsCRC_8u(const uint8_t* src, int32_t len, int64_t poly, cons
     // time.  The two most used generic CRCs (CRC-16/T10-DIF and the CRC-32
     // polynomial) are tested first and run in place, without even the jump
     // to a path of their own: on inputs of a few dozen bytes each jump shows
-    // in the time of a call.
-    // The CRC-32 kernel follows its test as the straight path and T10-DIF is
-    // one taken branch away.
-    const bool wide = uint32_t(len) >= wide_paths::kGenericFrom;
+    // in the time of a call.  The CRC-32 kernel follows its test as the
+    // straight path and T10-DIF is one taken branch away.  From kWideFrom
+    // bytes the widest registers the processor has run (the library's own
+    // check, frame/cpu.hpp): a test and a jump to the instance, no stack
+    // frame.
+    const bool wide = uint32_t(len) >= kWideFrom;
+    const auto learn = [&]() __attribute__((always_inline)) {
+        return cpu::learn_then<qalsCRC_8u>(src, len, poly, optPoly, init, crc);
+    };
     if (poly == kBuiltinRecords[kRecord18BB7].poly) {
+        const auto narrow = [&]() __attribute__((always_inline)) -> CrcStatus {
+            ownCRCFold18BB7(src, init, len, kBuiltin<kRecord18BB7>.width, nullptr, crc);
+            return crcOk;
+        };
         if (wide) [[unlikely]] {
-            switch (cpu::g_fold_width.load(std::memory_order_relaxed)) {
-                case uint32_t(cpu::FoldWidth::x512): return wide_paths::builtin_x512<kRecord18BB7>(src, len, init, crc);
-                case uint32_t(cpu::FoldWidth::x256): return wide_paths::builtin_x256<kRecord18BB7>(src, len, init, crc);
-                case 0: return learn_width(src, len, poly, optPoly, init, crc);
-                default: break;
-            }
+            return cpu::by_width([&](auto w) -> CrcStatus { return WideBuiltin<w(), kRecord18BB7>::crc(src, len, init, crc); },
+                                 narrow, learn);
         }
-        ownCRCFold18BB7(src, init, len, builtin_degree(kRecord18BB7), nullptr, crc);
-        return crcOk;
+        return narrow();
     }
     if (poly == kBuiltinRecords[6].poly) [[likely]] {
+        const auto narrow = [&]() __attribute__((always_inline)) -> CrcStatus {
+            fold_crc(src, init, len, kBuiltin<6>.width, kBuiltin<6>, crc);
+            return crcOk;
+        };
         if (wide) [[unlikely]] {
-            switch (cpu::g_fold_width.load(std::memory_order_relaxed)) {
-                case uint32_t(cpu::FoldWidth::x512): return wide_paths::builtin_x512<6>(src, len, init, crc);
-                case uint32_t(cpu::FoldWidth::x256): return wide_paths::builtin_x256<6>(src, len, init, crc);
-                case 0: return learn_width(src, len, poly, optPoly, init, crc);
-                default: break;
-            }
+            return cpu::by_width([&](auto w) -> CrcStatus { return WideBuiltin<w(), 6>::crc(src, len, init, crc); }, narrow,
+                                 learn);
         }
-        ownCRCFoldRecord(src, init, len, builtin_degree(6), &kBuiltinRecords[6], crc);
-        return crcOk;
+        return narrow();
     }
-    // Every other polynomial from kGenericFrom bytes: the entry of the width
-    // serves the rest of the call.
-    if (wide) [[unlikely]] {
-        switch (cpu::g_fold_width.load(std::memory_order_relaxed)) {
-            case uint32_t(cpu::FoldWidth::x512): return wide_paths::generic_x512(src, len, poly, optPoly, init, crc);
-            case uint32_t(cpu::FoldWidth::x256): return wide_paths::generic_x256(src, len, poly, optPoly, init, crc);
-            case 0: return learn_width(src, len, poly, optPoly, init, crc);
+    const auto narrow = [&]() __attribute__((always_inline)) -> CrcStatus {
+        switch (poly) {
+            case kBuiltinRecords[0].poly: return fold_builtin<0>(src, len, poly, optPoly, init, crc);
+            case kBuiltinRecords[1].poly: return fold_builtin<1>(src, len, poly, optPoly, init, crc);
+            case kBuiltinRecords[3].poly: return fold_builtin<3>(src, len, poly, optPoly, init, crc);
+            case kBuiltinRecords[4].poly: return fold_builtin<4>(src, len, poly, optPoly, init, crc);
+            case kBuiltinRecords[5].poly: return fold_builtin<5>(src, len, poly, optPoly, init, crc);
             default: break;
         }
+        const int d = gf2::degree(uint64_t(poly));
+        if (!gf2::valid_degree(d)) return crcErrPolyDegree;
+        if (optPoly == nullptr) return bitwise_no_record(src, len, poly, optPoly, init, crc);
+        if (optPoly->poly != poly) return crcErrBadArg;
+        return fold_with_record(src, len, poly, optPoly, init, crc);
+    };
+    // Every other polynomial from kWideFrom bytes: the instance of the width
+    // serves the rest of the call.
+    if (wide) [[unlikely]] {
+        return cpu::by_width([&](auto w) -> CrcStatus { return Wide<w()>::crc(src, len, poly, optPoly, init, crc); },
+                             narrow, learn);
     }
-    switch (poly) {
-        case kBuiltinRecords[0].poly: return fold_builtin<0>(src, len, poly, optPoly, init, crc);
-        case kBuiltinRecords[1].poly: return fold_builtin<1>(src, len, poly, optPoly, init, crc);
-        case kBuiltinRecords[3].poly: return fold_builtin<3>(src, len, poly, optPoly, init, crc);
-        case kBuiltinRecords[4].poly: return fold_builtin<4>(src, len, poly, optPoly, init, crc);
-        case kBuiltinRecords[5].poly: return fold_builtin<5>(src, len, poly, optPoly, init, crc);
-        default: break;
-    }
-
-    const int d = gf2::degree(uint64_t(poly));
-    if (!gf2::valid_degree(d)) return crcErrPolyDegree;
-    if (optPoly == nullptr) return bitwise_no_record(src, len, poly, optPoly, init, crc);
-    if (optPoly->poly != poly) return crcErrBadArg;
-    return fold_with_record(src, len, poly, optPoly, init, crc);
+    return narrow();
 }
 
 }  // extern "C"

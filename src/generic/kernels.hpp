@@ -8,17 +8,91 @@
 // (first byte most significant, nothing reflected, no final xor) with
 // I = init mod 2^d, and stores it with one 32-bit write at its end, bits
 // d..31 zero.  Each reads only src[0..len-1] and its constants.
+//
+// The folding kernels run on the engine of frame/engine.hpp, modulo P' on
+// 32-bit residues, with I' = I * x^(32-d) on the top 32 bits of the first
+// block: at the end the remainder of A * x^32 is (I' * x^(8n) + M(x) * x^32)
+// mod P', the CRC moved up by 32-d bits.
 #ifndef QAL_GENERIC_KERNELS_HPP
 #define QAL_GENERIC_KERNELS_HPP
 
+#include <cstddef>
 #include <cstdint>
 
+#include "frame/engine.hpp"
+#include "generic/records.hpp"
 #include "qaleh4.h"
 
-// ownCRCFoldRecord and ownCRCFold18BB7, the eight-lane folding kernels.
-#include "generic/fold_kernel.hpp"
+namespace qal::generic {
 
 // One bit per step, two bytes per loop pass; finds d in bits 32..0 of poly.
 void ownCRCBitwise(const uint8_t* src, int32_t len, uint64_t poly, uint32_t init, uint32_t* crc);
+
+}  // namespace qal::generic
+
+namespace qal::generic::inline QAL_ISA {
+
+// Eight accumulators of one lane (128 bytes a step) from 256 bytes, where
+// the steps start with the first 128 bytes and make at least one more; one
+// accumulator below.
+inline constexpr uint32_t kEightFrom = 256;
+
+// The CRC of n bytes from init on registers of type V: Acc accumulators,
+// and the remainder stored straight from the vector register.  n >= 16 (and
+// at least Acc * V::kBytes + 16).
+template <class V, size_t Acc, fold::Constants K>
+[[gnu::always_inline]] inline void fold_long(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d, const K& k,
+                                             uint32_t* crc) {
+    const unsigned up = (32 - d) & 31;  // 0 for d = 32
+    const fold::v128 iv = fold::initial_block<fold::Msb, 32>(init << up);
+    const fold::v128 s = fold::fold_message<V, Acc>(src, n, _mm_set1_epi32(-1), iv, k);
+    _mm_storeu_si32(crc, fold::crc_down(fold::barrett(s, k), up));
+}
+
+// The kernel on 128-bit registers, every length.
+template <fold::Constants K>
+[[gnu::always_inline]] inline void fold_crc(const uint8_t* src, uint32_t init, int32_t len, uint32_t d, const K& k,
+                                            uint32_t* crc) {
+    const uint32_t n = uint32_t(len);
+    const unsigned up = (32 - d) & 31;
+    const uint32_t ip = init << up;  // I': bits of init at and above d fall out
+    // The medium lengths are laid out as the straight path: for long inputs
+    // one more taken branch is lost in the noise, for short ones it is not.
+    if (n >= kEightFrom) [[unlikely]] {
+        fold_long<fold::V128, 8>(src, init, n, d, k, crc);
+    } else if (n >= fold::kBlockBytes) [[likely]] {
+        fold_long<fold::V128, 1>(src, init, n, d, k, crc);
+    } else if (n == 0) {
+        *crc = ip >> up;
+    } else {
+        const fold::v128 s = fold::short_message_x(src, n, ip, k);
+        _mm_storeu_si32(crc, fold::crc_down(fold::barrett(s, k), up));
+    }
+}
+
+// The two kernels, inline: each caller gets the body in place, so that
+// built-in constants, constant data of the library, turn into immediates of
+// the code, and the exported function reaches each kernel with its own
+// constants by a bare jump.  Neither checks its arguments: callers pass
+// len >= 1 and a polynomial of degree d in {8, 16, 24, 32}; for len 0 each
+// would store init mod 2^d.  Each stores (I * x^(8n) + M(x) * x^d) mod P,
+// I = init mod 2^d, with one 32-bit write at its end, and reads only
+// src[0..len-1] and its constants.
+
+// Every constant from `rec`, whose poly has degree d.  Reads poly, mu and
+// fold[0..16] of the record, nothing else.
+[[gnu::always_inline]] inline void ownCRCFoldRecord(const uint8_t* src, uint32_t init, int32_t len, uint32_t d,
+                                                    const CRCOptPoly* rec, uint32_t* crc) {
+    fold_crc(src, init, len, d, RecordConstants(*rec, d), crc);
+}
+
+// P = 0x18BB7 with its constants built in; `rec` is never read (its caller
+// passes null) and d serves only the shifts by 32 - d.
+[[gnu::always_inline]] inline void ownCRCFold18BB7(const uint8_t* src, uint32_t init, int32_t len, uint32_t d,
+                                                   const CRCOptPoly*, uint32_t* crc) {
+    fold_crc(src, init, len, d, kBuiltin<kRecord18BB7>, crc);
+}
+
+}  // namespace qal::generic::inline QAL_ISA
 
 #endif  // QAL_GENERIC_KERNELS_HPP

@@ -21,11 +21,10 @@
 
 #include "qaleh4.h"
 
-#include "frame/cpu.hpp"
 #include "frame/gate.hpp"
 #include "standard/bitfield.hpp"
 #include "standard/engine.hpp"
-#include "wide/paths.hpp"
+#include "standard/entries.hpp"
 
 namespace qal::standard {
 namespace {
@@ -34,9 +33,9 @@ namespace {
 // of line, so that the short path, the common call, carries neither their
 // code nor their registers.
 template <const Member& M>
-[[gnu::noinline]] uint32_t long_crc(const uint8_t* src, size_t n, clmul::EdgeMasks m, bool open) {
-    if (n > kShortMax && (open || clmul_allowed())) return fold<M>(src, n, m);
-    return bitwise<M>(src, n, m);
+[[gnu::noinline]] v128 long_crc(const uint8_t* src, size_t n, fold::EdgeMasks m, bool open) {
+    if (n > kShortMax && (open || clmul_allowed())) return fold_128<M>(src, n, m);
+    return _mm_cvtsi32_si128(int(bitwise<M>(src, n, m)));
 }
 
 template <const Member& M>
@@ -51,24 +50,25 @@ CrcStatus bit_crc(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst, int3
     const bool open = clmul_allowed();
     const size_t n = (size_t(bit_len) + 7) / 8;
 
-    // From wide_paths::kStandardFrom bytes with the gate open, the widest
-    // pass the processor has (the library's own check, frame/cpu.hpp), whose
-    // entry also forms the masks and writes the field: reached by a jump,
-    // before anything else is computed here.
-    if (open && n >= wide_paths::kStandardFrom) [[likely]] {
-        switch (cpu::fold_width()) {
-            case cpu::FoldWidth::x512:
-                return wide_paths::standard_bits_x512<M.poly>(src, src_bit_offset, dst, dst_bit_offset, bit_len, n);
-            case cpu::FoldWidth::x256:
-                return wide_paths::standard_bits_x256<M.poly>(src, src_bit_offset, dst, dst_bit_offset, bit_len, n);
-            case cpu::FoldWidth::x128: break;
-        }
+    // The field written from a CRC in a register, by every path below.
+    const auto finish = [&](v128 c) __attribute__((always_inline)) -> CrcStatus {
+        place<M.width / 8>(dst, dst_bit_offset, c);
+        return crcOk;
+    };
+    const auto narrow = [&]() __attribute__((always_inline)) -> CrcStatus {
+        const fold::EdgeMasks m = edge_masks(src_bit_offset, bit_len);
+        return finish(n <= kShortMax && open ? short_crc<M>(src, n, m) : long_crc<M>(src, n, m, open));
+    };
+    // From kWideFrom bytes with the gate open, the widest registers the
+    // processor has (the library's own check, frame/cpu.hpp), whose entry
+    // also forms the masks and writes the field: reached by a jump, before
+    // anything else is computed here.
+    if (open && n >= kWideFrom) [[likely]] {
+        return cpu::by_width(
+            [&](auto w) -> CrcStatus { return Wide<w(), M.poly()>::bits(src, src_bit_offset, dst, dst_bit_offset, bit_len, n); },
+            narrow);
     }
-    const clmul::EdgeMasks m = edge_masks(src_bit_offset, bit_len);
-    const clmul::v128 c = n <= kShortMax && open ? short_crc<M>(src, n, m)
-                                                 : _mm_cvtsi32_si128(int(long_crc<M>(src, n, m, open)));
-    place<M.width / 8>(dst, dst_bit_offset, c);
-    return crcOk;
+    return narrow();
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 // the bitwise path, which give the same CRC.
 #include "qaleh4.h"
 
-#include "frame/cpu.hpp"
 #include "frame/gate.hpp"
 #include "standard/engine.hpp"
+#include "standard/entries.hpp"
 
 namespace qal::standard {
 namespace {
@@ -18,22 +18,20 @@ CrcStatus byte_crc(const uint8_t* src, int32_t len, uint32_t* crc) {
     if (src == nullptr || crc == nullptr) return crcErrNullPtr;
     if (len < 1) return crcErrSize;
     const size_t n = size_t(len);
-    uint32_t r;
     if (n >= kFoldFrom && clmul_allowed()) {
-        // From wide_paths::kStandardFrom bytes the widest pass the processor
-        // has (the library's own check, frame/cpu.hpp), reached by a jump.
-        if (n >= wide_paths::kStandardFrom) {
-            switch (cpu::fold_width()) {
-                case cpu::FoldWidth::x512: return wide_paths::standard_bytes_x512<M.poly>(src, n, crc);
-                case cpu::FoldWidth::x256: return wide_paths::standard_bytes_x256<M.poly>(src, n, crc);
-                case cpu::FoldWidth::x128: break;
-            }
+        // From kWideFrom bytes the widest registers the processor has (the
+        // library's own check, frame/cpu.hpp), reached by a jump.
+        if (n >= kWideFrom) {
+            return cpu::by_width([&](auto w) -> CrcStatus { return Wide<w(), M.poly()>::bytes(src, n, crc); },
+                                 [&]() -> CrcStatus {
+                                     _mm_storeu_si32(crc, fold_128<M>(src, n));
+                                     return crcOk;
+                                 });
         }
-        r = fold<M>(src, n);
-    } else {
-        r = bitwise<M>(src, n);
+        _mm_storeu_si32(crc, fold_128<M>(src, n));
+        return crcOk;
     }
-    *crc = r;
+    *crc = bitwise<M>(src, n);
     return crcOk;
 }
 

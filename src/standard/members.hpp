@@ -10,25 +10,25 @@
 #include "frame/constants.hpp"
 #include "frame/gf2.hpp"
 
-namespace qal::inline QAL_ISA::standard {
+namespace qal::standard::inline QAL_ISA {
 
-// The four-lane engine moves a lane four blocks per pass.
-inline constexpr int kLanes = 4;
+// A member's constants are those of its polynomial, most significant bit
+// first, on 32-bit residues (frame/constants.hpp).
+using Member = fold::PolyConstants<fold::Msb, 32>;
 
-// A member's constants are those of its polynomial, derived at compile time
-// (frame/constants.hpp).
-using Member = clmul::PolyConstants;
+inline constexpr Member kCrc16(16, 0x1023);
+inline constexpr Member kCrc24a(24, 0x864CFB);
+inline constexpr Member kCrc24b(24, 0x800063);
+inline constexpr Member kCrc24c(24, 0xB2B117);
 
-inline constexpr Member kCrc16(16, 0x11023);
-inline constexpr Member kCrc24a(24, 0x1864CFB);
-inline constexpr Member kCrc24b(24, 0x1800063);
-inline constexpr Member kCrc24c(24, 0x1B2B117);
-
-// Published constants: x^512, x^576, x^128, x^192, x^96, x^64 mod P' and mu.
+// Published constants: x^512, x^576, x^128, x^192, x^96, x^64 mod P' and
+// mu = floor(x^64 / P').  The engine's carries by one and four blocks are the
+// first four; the last three are checked through the same arithmetic.
 constexpr bool matches(const Member& m, uint64_t pn, uint32_t k512, uint32_t k576, uint32_t k128,
                        uint32_t k192, uint32_t k96, uint32_t k64, uint64_t mu) {
-    return m.pn() == pn && m.carry_lo(4) == k512 && m.carry_hi(4) == k576 && m.carry_lo(1) == k128 &&
-           m.carry_hi(1) == k192 && m.final_x96() == k96 && m.final_x64() == k64 && m.barrett_mu() == mu;
+    const uint64_t pn_full = m.pn_low() | (uint64_t(1) << 32);
+    return pn_full == pn && m.carry_lo(4) == k512 && m.carry_hi(4) == k576 && m.carry_lo(1) == k128 &&
+           m.carry_hi(1) == k192 && m.residue(96) == k96 && m.residue(64) == k64 && gf2::barrett_mu(pn) == mu;
 }
 static_assert(matches(kCrc16, 0x110230000, 0x5CED0000, 0x58DF0000, 0xB3650000, 0xEA080000, 0x954E0000,
                       0xE4790000, 0x111323677));
@@ -40,11 +40,11 @@ static_assert(matches(kCrc24c, 0x1B2B11700, 0x74665600, 0x1C70EC00, 0x6CCC8E00, 
                       0x74809300, 0x1C52CDCAD));
 
 // Check values of "123456789".
-static_assert(gf2::bitwise_crc("123456789", 16, kCrc16.poly) == 0x9867);
-static_assert(gf2::bitwise_crc("123456789", 24, kCrc24a.poly) == 0xCDE703);
-static_assert(gf2::bitwise_crc("123456789", 24, kCrc24b.poly) == 0x23EF52);
-static_assert(gf2::bitwise_crc("123456789", 24, kCrc24c.poly) == 0xF48279);
+static_assert(gf2::bitwise_crc("123456789", 16, kCrc16.poly()) == 0x9867);
+static_assert(gf2::bitwise_crc("123456789", 24, kCrc24a.poly()) == 0xCDE703);
+static_assert(gf2::bitwise_crc("123456789", 24, kCrc24b.poly()) == 0x23EF52);
+static_assert(gf2::bitwise_crc("123456789", 24, kCrc24c.poly()) == 0xF48279);
 
-}  // namespace qal::standard
+}  // namespace qal::standard::inline QAL_ISA
 
 #endif  // QAL_STANDARD_MEMBERS_HPP
