@@ -34,9 +34,10 @@ constexpr uint64_t normalise(uint64_t p, int d) {
 
 // The bits of a 64-bit value in the opposite order: bit i to bit 63 - i.
 constexpr uint64_t reflect64(uint64_t v) {
-    uint64_t r = 0;
-    for (int i = 0; i < 64; ++i) r |= ((v >> i) & 1) << (63 - i);
-    return r;
+    v = (v >> 1 & 0x5555555555555555u) | (v & 0x5555555555555555u) << 1;
+    v = (v >> 2 & 0x3333333333333333u) | (v & 0x3333333333333333u) << 2;
+    v = (v >> 4 & 0x0F0F0F0F0F0F0F0Fu) | (v & 0x0F0F0F0F0F0F0F0Fu) << 4;
+    return __builtin_bswap64(v);
 }
 
 // The low w bits of v in the opposite order, zero above (1 <= w <= 64).

@@ -40,14 +40,25 @@ namespace qal::fold::inline QAL_ISA {
 // hi for its high one.
 inline v128 multiplier(uint64_t lo, uint64_t hi) { return _mm_set_epi64x(int64_t(hi), int64_t(lo)); }
 
-// The multiplier pair that carries a register's 128-bit value m blocks along.
+// The multiplier pair that carries a register's 128-bit value m blocks
+// along, and the merge's pair for m blocks and x^R.  Constants that lie in
+// memory as such pairs (a model's, read at run time) give their address:
+// one load.
 template <Constants K>
 inline v128 carry_by(const K& k, int m) {
-    return multiplier(k.carry_lo(m), k.carry_hi(m));
+    if constexpr (requires { k.carry_pair(m); }) {
+        return _mm_loadu_si128(reinterpret_cast<const v128*>(k.carry_pair(m)));
+    } else {
+        return multiplier(k.carry_lo(m), k.carry_hi(m));
+    }
 }
 template <Constants K>
 inline v128 carry_x_by(const K& k, int m) {
-    return multiplier(k.carry_x_lo(m), k.carry_x_hi(m));
+    if constexpr (requires { k.carry_x_pairs_down(m); }) {
+        return _mm_loadu_si128(reinterpret_cast<const v128*>(k.carry_x_pairs_down(m)));
+    } else {
+        return multiplier(k.carry_x_lo(m), k.carry_x_hi(m));
+    }
 }
 
 // B xor Fold(A): A's low quadword times k's low one, xor its high quadword
@@ -109,6 +120,7 @@ struct V128 {
     // cost every call).
     template <Constants K>
     static reg fold_onto_x(reg a, const K& k, int d, reg b) {
+        if constexpr (requires { k.carry_x_pairs_down(d); }) return fold::fold_onto(a, carry_x_by(k, d), b);
         const reg lo = _mm_clmulepi64_si128(a, _mm_cvtsi64_si128(int64_t(k.carry_x_lo(d))), 0x00);
         const reg hi = _mm_clmulepi64_si128(a, _mm_cvtsi64_si128(int64_t(k.carry_x_hi(d))), 0x01);
         return _mm_xor_si128(_mm_xor_si128(lo, b), hi);
@@ -162,9 +174,15 @@ struct V256 {
     // caller's record) one load takes them all: widened to 64 bits each, the
     // pair of distance d0 + j lands in lane j, and the lanes are swapped;
     // the low multiplier of distance 0, x^32, is not among them and is put in.
+    //
+    // Constants that lie in memory as pairs of 64-bit values from the
+    // largest distance down (a model's) give the lanes' pairs in lane order:
+    // one load.
     template <Constants K>
     static reg lane_multipliers_x(const K& k, int d0) {
-        if constexpr (requires { k.carry_x_pairs(d0); }) {
+        if constexpr (requires { k.carry_x_pairs_down(d0); }) {
+            return _mm256_loadu_si256(reinterpret_cast<const reg*>(k.carry_x_pairs_down(d0 + 1)));
+        } else if constexpr (requires { k.carry_x_pairs(d0); }) {
             const reg m = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const v128*>(k.carry_x_pairs(d0))));
             const reg r = _mm256_permute4x64_epi64(m, 0x4E);
             return d0 == 0 ? _mm256_blend_epi32(r, _mm256_set1_epi64x(int64_t(k.carry_x_lo(0))), 0x30) : r;
@@ -238,7 +256,9 @@ struct V512 {
     }
     template <Constants K>
     static reg lane_multipliers_x(const K& k, int d0) {
-        if constexpr (requires { k.carry_x_pairs(d0); }) {
+        if constexpr (requires { k.carry_x_pairs_down(d0); }) {
+            return _mm512_loadu_si512(k.carry_x_pairs_down(d0 + 3));
+        } else if constexpr (requires { k.carry_x_pairs(d0); }) {
             const __m256i pairs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k.carry_x_pairs(d0)));
             const reg m = _mm512_cvtepu32_epi64(pairs);
             const reg r = _mm512_shuffle_i64x2(m, m, 0x1B);  // lane j <- lane 3 - j
