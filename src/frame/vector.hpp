@@ -16,9 +16,10 @@
 // lane), adjust_low (the first block in the caller's form of it), fold_onto
 // (every lane folded onto another register's), fold_onto_x (the same with a
 // different pair for each lane, to carry each lane by its own distance and
-// x^R; lane_multipliers_x makes those pairs), load_first and first_multipliers_x (the same for the blocks after the
-// whole registers), sum_lanes (back to 128 bits).  kPrefetch: whether the
-// engine's steps ask for the cache lines ahead.
+// x^R; lane_multipliers_x makes those pairs), load_first and
+// first_multipliers_x (the same for the blocks after the whole registers),
+// sum_lanes (back to 128 bits).  kPrefetch: how far ahead the engine's
+// steps ask for cache lines (0: not at all).
 //
 // Each wide type is defined only where its unit is built for it
 // (frame/isa.hpp): no narrower unit can see, let alone call, a wider
