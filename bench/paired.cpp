@@ -8,59 +8,29 @@
 #include "paired.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <thread>
 
 namespace qal::bench {
 
-using clock_type = std::chrono::steady_clock;
-
 double batch_ns(const Side& side, const uint8_t* src, int64_t k) {
     const Under under(side.cond);
-    const auto t0 = clock_type::now();
-    side.repeat(src, side.n, k);
-    const auto t1 = clock_type::now();
-    return std::chrono::duration<double, std::nano>(t1 - t0).count();
+    return time_ns([&] { side.repeat(src, side.n, k); });
 }
 
-// After one call that warms the caches, each count is timed three times and
-// the fastest decides: one call held up by an interrupt must not stop the
-// doubling early and leave batches so short that the clock's granularity is
-// what they measure.
 int64_t batch_of(const Side& side, const uint8_t* src, double ns) {
-    batch_ns(side, src, 1);
-    int64_t k = 1;
-    while (k < (int64_t(1) << 30) &&
-           std::min({batch_ns(side, src, k), batch_ns(side, src, k), batch_ns(side, src, k)}) < ns) {
-        k *= 2;
-    }
-    return k;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return batch_of([&](int64_t k) { return batch_ns(side, src, k); }, ns);
 }
 
 void run_pair(benchmark::State& state, const Side& lib, const Side& peer) {
     const uint8_t* src = data();
-    const int64_t batch[2] = {batch_of(lib, src), batch_of(peer, src)};
-    std::vector<double> t_lib, t_peer, ratios;
-    bool lib_first = true;
-    for (auto _ : state) {
-        double t[2];
-        for (int k = 0; k < 2; ++k) {
-            const int side = (k == 0) == lib_first ? 0 : 1;
-            t[side] = batch_ns(side == 0 ? lib : peer, src, batch[side]) / double(batch[side]);
-        }
-        t_lib.push_back(t[0]);
-        t_peer.push_back(t[1]);
-        ratios.push_back(t[1] / t[0]);
-        lib_first = !lib_first;
-    }
-    state.counters["lib_ns"] = median(t_lib);
-    state.counters["peer_ns"] = median(t_peer);
-    state.counters["ratio"] = median(ratios);
+    const auto lib_batch = [&](int64_t k) { return batch_ns(lib, src, k); };
+    const auto peer_batch = [&](int64_t k) { return batch_ns(peer, src, k); };
+    const int64_t k_lib = batch_of(lib, src), k_peer = batch_of(peer, src);
+    Rounds r;
+    for (auto _ : state) r.run(lib_batch, k_lib, peer_batch, k_peer, r.ratio.size() % 2 == 0);
+    state.counters["lib_ns"] = median(r.ns[0]);
+    state.counters["peer_ns"] = median(r.ns[1]);
+    state.counters["ratio"] = median(r.ratio);
 }
 
 // All cores at once, paired: every thread over its own copy of the message
@@ -74,21 +44,12 @@ void run_pair_threads(benchmark::State& state, const Side& lib, const Side& peer
     const size_t at = size_t(state.thread_index()) * lib.n % (kMaxBytes - lib.n);
     const std::vector<uint8_t> own(data() + at, data() + at + lib.n);
     constexpr int64_t kBatch = 4;
-    std::vector<double> ratios;
-    bool lib_first = true;
-    for (auto _ : state) {
-        double t[2];
-        for (int k = 0; k < 2; ++k) {
-            const int s = (k == 0) == lib_first ? 0 : 1;
-            const Side& side = s == 0 ? lib : peer;
-            const auto t0 = clock_type::now();
-            side.repeat(own.data(), side.n, kBatch);
-            t[s] = std::chrono::duration<double, std::nano>(clock_type::now() - t0).count();
-        }
-        ratios.push_back(t[1] / t[0]);
-        lib_first = !lib_first;
-    }
-    state.counters["ratio"] = benchmark::Counter(median(ratios), benchmark::Counter::kAvgThreads);
+    const auto batch = [&](const Side& side) {
+        return [&side, &own](int64_t k) { return time_ns([&] { side.repeat(own.data(), side.n, k); }); };
+    };
+    Rounds r;
+    for (auto _ : state) r.run(batch(lib), kBatch, batch(peer), kBatch, r.ratio.size() % 2 == 0);
+    state.counters["ratio"] = benchmark::Counter(median(r.ratio), benchmark::Counter::kAvgThreads);
 }
 
 benchmark::internal::Benchmark* register_pair(const std::string& name, const Side& lib, const Side& peer) {
