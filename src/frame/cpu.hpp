@@ -44,27 +44,35 @@ inline FoldWidth fold_width() {
     return learn_fold_width();
 }
 
-// The call of every entry that has wide instances: wide(Width<W>{}) for the
-// processor's width W where it is wider than 128 bits, narrow() otherwise.
-// Inline, and with the entries' jumps as the wide branches: a compare and a
-// direct jump to the instance, no indirect call.  While the width is not
-// known yet (the first call), learn() runs if given, else the width is
-// learnt in place.
+// The call of every entry that has wide instances: where `wide_length` holds
+// (the message is long enough for the wide registers), wide(Width<W>{}) for
+// the processor's width W if it is wider than 128 bits; otherwise narrow().
+// Inline, with the entries' jumps as the wide branches: a compare and a
+// direct jump to the instance, no indirect call, and narrow() in one place
+// only.  While the width is not known yet (the first call), learn() runs if
+// given, else the width is learnt in place.
 template <class Wide, class Narrow, class Learn>
-[[gnu::always_inline]] inline auto by_width(Wide&& wide, Narrow&& narrow, Learn&& learn) {
-    switch (g_fold_width.load(std::memory_order_relaxed)) {
-        case uint32_t(FoldWidth::x512): return wide(Width<FoldWidth::x512>{});
-        case uint32_t(FoldWidth::x256): return wide(Width<FoldWidth::x256>{});
-        case 0: return learn();
-        default: return narrow();
+[[gnu::always_inline]] inline auto by_width(bool wide_length, Wide&& wide, Narrow&& narrow, Learn&& learn) {
+    if (wide_length) {
+        switch (g_fold_width.load(std::memory_order_relaxed)) {
+            case uint32_t(FoldWidth::x512): return wide(Width<FoldWidth::x512>{});
+            case uint32_t(FoldWidth::x256): return wide(Width<FoldWidth::x256>{});
+            case 0: return learn();
+            default: break;
+        }
     }
+    return narrow();
 }
 template <class Wide, class Narrow>
-[[gnu::always_inline]] inline auto by_width(Wide&& wide, Narrow&& narrow) {
-    return by_width(wide, narrow, [&]() __attribute__((always_inline)) {
-        learn_fold_width();
-        return by_width(wide, narrow, narrow);
-    });
+[[gnu::always_inline]] inline auto by_width(bool wide_length, Wide&& wide, Narrow&& narrow) {
+    if (wide_length) {
+        switch (fold_width()) {
+            case FoldWidth::x512: return wide(Width<FoldWidth::x512>{});
+            case FoldWidth::x256: return wide(Width<FoldWidth::x256>{});
+            case FoldWidth::x128: break;
+        }
+    }
+    return narrow();
 }
 
 // A learn() for by_width that keeps its caller free of a stack frame: the

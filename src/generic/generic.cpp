@@ -79,32 +79,34 @@ QAL_API CrcStatus qalsCRC_8u(const uint8_t* src, int32_t len, int64_t poly, cons
     // check, frame/cpu.hpp): a test and a jump to the instance, no stack
     // frame.
     const bool wide = uint32_t(len) >= kWideFrom;
-    const auto learn = [&]() __attribute__((always_inline)) {
+    const auto learn = [=]() __attribute__((always_inline)) {
         return cpu::learn_then<qalsCRC_8u>(src, len, poly, optPoly, init, crc);
     };
     if (poly == kBuiltinRecords[kRecord18BB7].poly) {
-        const auto narrow = [&]() __attribute__((always_inline)) -> CrcStatus {
+        const auto narrow = [=]() __attribute__((always_inline)) -> CrcStatus {
             ownCRCFold18BB7(src, init, len, kBuiltin<kRecord18BB7>.width, nullptr, crc);
             return crcOk;
         };
-        if (wide) [[unlikely]] {
-            return cpu::by_width([&](auto w) -> CrcStatus { return WideBuiltin<w(), kRecord18BB7>::crc(src, len, init, crc); },
-                                 narrow, learn);
-        }
-        return narrow();
+        return cpu::by_width(
+            wide,
+            [=](auto w) __attribute__((always_inline)) -> CrcStatus {
+                return WideBuiltin<w(), kRecord18BB7>::crc(src, len, init, crc);
+            },
+            narrow, learn);
     }
     if (poly == kBuiltinRecords[6].poly) [[likely]] {
-        const auto narrow = [&]() __attribute__((always_inline)) -> CrcStatus {
+        const auto narrow = [=]() __attribute__((always_inline)) -> CrcStatus {
             fold_crc(src, init, len, kBuiltin<6>.width, kBuiltin<6>, crc);
             return crcOk;
         };
-        if (wide) [[unlikely]] {
-            return cpu::by_width([&](auto w) -> CrcStatus { return WideBuiltin<w(), 6>::crc(src, len, init, crc); }, narrow,
-                                 learn);
-        }
-        return narrow();
+        return cpu::by_width(
+            wide,
+            [=](auto w) __attribute__((always_inline)) -> CrcStatus {
+                return WideBuiltin<w(), 6>::crc(src, len, init, crc);
+            },
+            narrow, learn);
     }
-    const auto narrow = [&]() __attribute__((always_inline)) -> CrcStatus {
+    const auto narrow = [=]() __attribute__((always_inline)) -> CrcStatus {
         switch (poly) {
             case kBuiltinRecords[0].poly: return fold_builtin<0>(src, len, poly, optPoly, init, crc);
             case kBuiltinRecords[1].poly: return fold_builtin<1>(src, len, poly, optPoly, init, crc);
@@ -121,11 +123,12 @@ QAL_API CrcStatus qalsCRC_8u(const uint8_t* src, int32_t len, int64_t poly, cons
     };
     // Every other polynomial from kWideFrom bytes: the instance of the width
     // serves the rest of the call.
-    if (wide) [[unlikely]] {
-        return cpu::by_width([&](auto w) -> CrcStatus { return Wide<w()>::crc(src, len, poly, optPoly, init, crc); },
-                             narrow, learn);
-    }
-    return narrow();
+    return cpu::by_width(
+        wide,
+        [=](auto w) __attribute__((always_inline)) -> CrcStatus {
+            return Wide<w()>::crc(src, len, poly, optPoly, init, crc);
+        },
+        narrow, learn);
 }
 
 }  // extern "C"

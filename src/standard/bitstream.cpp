@@ -51,11 +51,11 @@ CrcStatus bit_crc(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst, int3
     const size_t n = (size_t(bit_len) + 7) / 8;
 
     // The field written from a CRC in a register, by every path below.
-    const auto finish = [&](v128 c) __attribute__((always_inline)) -> CrcStatus {
+    const auto finish = [=](v128 c) __attribute__((always_inline)) -> CrcStatus {
         place<M.width / 8>(dst, dst_bit_offset, c);
         return crcOk;
     };
-    const auto narrow = [&]() __attribute__((always_inline)) -> CrcStatus {
+    const auto narrow = [=]() __attribute__((always_inline)) -> CrcStatus {
         const fold::EdgeMasks m = edge_masks(src_bit_offset, bit_len);
         return finish(n <= kShortMax && open ? short_crc<M>(src, n, m) : long_crc<M>(src, n, m, open));
     };
@@ -63,12 +63,12 @@ CrcStatus bit_crc(const uint8_t* src, int32_t src_bit_offset, uint8_t* dst, int3
     // processor has (the library's own check, frame/cpu.hpp), whose entry
     // also forms the masks and writes the field: reached by a jump, before
     // anything else is computed here.
-    if (open && n >= kWideFrom) [[likely]] {
-        return cpu::by_width(
-            [&](auto w) -> CrcStatus { return Wide<w(), M.poly()>::bits(src, src_bit_offset, dst, dst_bit_offset, bit_len, n); },
-            narrow);
-    }
-    return narrow();
+    return cpu::by_width(
+        open && n >= kWideFrom,
+        [=](auto w) __attribute__((always_inline)) -> CrcStatus {
+            return Wide<w(), M.poly()>::bits(src, src_bit_offset, dst, dst_bit_offset, bit_len, n);
+        },
+        narrow);
 }
 
 }  // namespace

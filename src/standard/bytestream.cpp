@@ -21,15 +21,15 @@ CrcStatus byte_crc(const uint8_t* src, int32_t len, uint32_t* crc) {
     if (n >= kFoldFrom && clmul_allowed()) {
         // From kWideFrom bytes the widest registers the processor has (the
         // library's own check, frame/cpu.hpp), reached by a jump.
-        if (n >= kWideFrom) {
-            return cpu::by_width([&](auto w) -> CrcStatus { return Wide<w(), M.poly()>::bytes(src, n, crc); },
-                                 [&]() -> CrcStatus {
-                                     _mm_storeu_si32(crc, fold_128<M>(src, n));
-                                     return crcOk;
-                                 });
-        }
-        _mm_storeu_si32(crc, fold_128<M>(src, n));
-        return crcOk;
+        return cpu::by_width(
+            n >= kWideFrom,
+            [=](auto w) __attribute__((always_inline)) -> CrcStatus {
+                return Wide<w(), M.poly()>::bytes(src, n, crc);
+            },
+            [=]() __attribute__((always_inline)) -> CrcStatus {
+                _mm_storeu_si32(crc, fold_128<M>(src, n));
+                return crcOk;
+            });
     }
     *crc = bitwise<M>(src, n);
     return crcOk;

@@ -63,7 +63,7 @@ inline v128 crc_in_register(v128 s) {
 // length gets its own straight-line loader: the switch makes n a constant in
 // every case.
 template <const Member& M>
-inline v128 short_crc(const uint8_t* src, size_t n, fold::EdgeMasks m) {
+[[gnu::always_inline]] inline v128 short_crc(const uint8_t* src, size_t n, fold::EdgeMasks m) {
     v128 s;
     switch (n) {
         case 1: s = fold::short_message_x(src, 1, 0, M, m); break;
@@ -104,7 +104,7 @@ template <const Member& M, class V, size_t Acc>
 // kWideFrom bytes the callers take the wide instances instead, where the
 // processor has them.)
 template <const Member& M>
-inline v128 fold_128(const uint8_t* src, size_t n, fold::EdgeMasks m = {}) {
+[[gnu::always_inline]] inline v128 fold_128(const uint8_t* src, size_t n, fold::EdgeMasks m = {}) {
     if (n >= kFourFrom) return fold_path<M, fold::V128, 4>(src, n, m);
     return fold_path<M, fold::V128, 1>(src, n, m);
 }
