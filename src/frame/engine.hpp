@@ -170,6 +170,30 @@ inline v128 barrett(v128 s, const K& k) {
     return _mm_xor_si128(w, _mm_clmulepi64_si128(q, mu_pn, 0x10));
 }
 
+// b ^ a * x^R: a 128-bit value carried by x^R alone (the newest block of a
+// merge on 128-bit registers, a message of one block), with the multiplier
+// that is x^R itself (below 2^64, never reduced) applied by a shuffle instead
+// of a product: the quadword it multiplies moved up by R bits (Msb: the low
+// one, lo(A) * x^R) or, reflected, the high one moved down.  The other
+// quadword takes its multiplier x^(64+R) mod P' as the merge does.
+template <Constants K>
+inline v128 times_x_r(v128 a, const K& k, v128 b) {
+    constexpr unsigned R = K::kResidueBits;
+    v128 moved, product;
+    if constexpr (!K::Order::kReflected) {
+        moved = R == 64 ? _mm_slli_si128(a, 8)
+                        : _mm_shuffle_epi8(a, _mm_setr_epi8(-128, -128, -128, -128, 0, 1, 2, 3, 4, 5, 6, 7, -128, -128,
+                                                            -128, -128));
+        product = _mm_clmulepi64_si128(a, _mm_cvtsi64_si128(int64_t(k.carry_x_hi(0))), 0x01);
+    } else {
+        moved = R == 64 ? _mm_srli_si128(a, 8)
+                        : _mm_shuffle_epi8(a, _mm_setr_epi8(-128, -128, -128, -128, 8, 9, 10, 11, 12, 13, 14, 15, -128,
+                                                            -128, -128, -128));
+        product = _mm_clmulepi64_si128(a, _mm_cvtsi64_si128(int64_t(k.carry_x_lo(0))), 0x00);
+    }
+    return _mm_xor_si128(_mm_xor_si128(moved, b), product);
+}
+
 // ---------------------------------------------------------------------------
 // The whole blocks.
 
@@ -200,10 +224,14 @@ template <class V, size_t N, Constants K>
         }(std::make_index_sequence<N / 2>{});
         return merge<V, N / 2>(b, k);
     } else {
-        reg sum = V::fold_onto_x(a.r[0], k, int((N - 1) * V::kLanes), V::zero());
+        // On 128-bit registers the newest accumulator is the one block of
+        // distance 0 (times_x_r).
+        constexpr size_t kCarried = V::kLanes == 1 ? N - 1 : N;
+        reg sum = V::zero();
         [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
-            ((sum = V::fold_onto_x(a.r[J + 1], k, int((N - 2 - J) * V::kLanes), sum)), ...);
-        }(std::make_index_sequence<N - 1>{});
+            ((sum = V::fold_onto_x(a.r[J], k, int((N - 1 - J) * V::kLanes), sum)), ...);
+        }(std::make_index_sequence<kCarried>{});
+        if constexpr (V::kLanes == 1) return times_x_r(a.r[N - 1], k, sum);
         return V::sum_lanes(sum);
     }
 }
@@ -449,7 +477,7 @@ inline v128 short_message_x(const uint8_t* src, unsigned n, uint64_t reg, const 
         // 1: the last 8 bytes, with the register's bytes that lie among them.
         const uint64_t lo = (load_le64(src) ^ reg) << (8 * (16 - n));
         const uint64_t hi = load_le64(src + n - 8) ^ (n < 16 ? reg >> (8 * (n - 8)) : 0);
-        return fold_onto(_mm_set_epi64x(int64_t(hi), int64_t(lo)), carry_x_by(k, 0), _mm_setzero_si128());
+        return times_x_r(_mm_set_epi64x(int64_t(hi), int64_t(lo)), k, _mm_setzero_si128());
     } else {
         if (n <= 8) {
             const uint64_t w = short_word(src, n, m);
@@ -460,7 +488,7 @@ inline v128 short_message_x(const uint8_t* src, unsigned n, uint64_t reg, const 
         }
         v128 a = short_message(src, n, m);
         if (reg != 0) a = _mm_xor_si128(a, shift_bytes(initial_block<O, R>(reg), int(n) - 16));
-        return fold_onto(a, carry_x_by(k, 0), _mm_setzero_si128());
+        return times_x_r(a, k, _mm_setzero_si128());
     }
 }
 
