@@ -269,10 +269,11 @@ template <class V, size_t Q, Constants K>
 // first_xor (the initial value on top of it, or its first byte masked; with
 // constant operands that change nothing, the compiler drops them).  len is a
 // multiple of 16 and at least Acc * V::kBytes; every load is a whole register
-// or block inside the range.  The value returned is S == A * x^R of merge().
+// or block inside the range (WholeSteps: a multiple of Acc * V::kBytes).  The
+// value returned is S == A * x^R of merge().
 // len is a multiple of V::kBytes (no blocks are left after the whole
 // registers) unless K's carries are residues below 2^R (ResidueCarries).
-template <class V, size_t Acc, Constants K>
+template <class V, size_t Acc, bool WholeSteps = false, Constants K>
 [[gnu::always_inline]] inline v128 fold_blocks(const uint8_t* src, size_t len, v128 first_and, v128 first_xor,
                                                const K& k) {
     using reg = typename V::reg;
@@ -282,6 +283,7 @@ template <class V, size_t Acc, Constants K>
     static_assert(Acc >= 1 && (Acc & (Acc - 1)) == 0, "the registers merge in halves");
     static_assert(kStepBlocks <= K::kReach, "a step carries by at most what the constants reach");
     const reg mask = V::template mask<O>();
+    if (len % kBlockBytes != 0) __builtin_unreachable();
 
     reg acc[Acc];
     [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
@@ -312,7 +314,7 @@ template <class V, size_t Acc, Constants K>
     for (; p != steps_end; p += kStep) step(p);
 
     // r = regs mod Acc whole registers left: one form of the end per r.
-    const size_t r = regs % Acc;
+    const size_t r = WholeSteps ? 0 : regs % Acc;
     v128 x;
     if (r == 0) [[likely]] {
         x = last_step_and_merge<V, Acc, 0>(acc, steps_end, k_step, mask, k);
@@ -375,17 +377,19 @@ template <Constants K>
 // at the cost of two products off the pass's chains.
 inline constexpr size_t kPeelTo = 4;
 
-// The r blocks from p on (1 <= r < kPeelTo), the first of them xored with
-// first_xor, each carried by the blocks up to block r: the first_xor of the
-// block at p + 16r.  The products are side by side, off the pass's chains.
+// The r blocks from p on (1 <= r < kPeelTo, or < Acc on 128-bit registers),
+// the first of them in the caller's form (first_and, first_xor), each
+// carried by the blocks up to block r: the first_xor of the block at
+// p + 16r.  The products are side by side, off the pass's chains.
 // Each block takes its pair as one register (carry_by): for a record, whose
 // pairs are read at run time, that was 2-5 % faster over the record's
 // lengths from 144 to 1023 bytes than two registers of one multiplier each.
 template <Constants K>
-[[gnu::always_inline]] inline v128 peel_blocks(const uint8_t* p, size_t r, v128 first_xor, const K& k) {
+[[gnu::always_inline]] inline v128 peel_blocks(const uint8_t* p, size_t r, v128 first_and, v128 first_xor,
+                                               const K& k) {
     using O = typename K::Order;
     const v128 mask = V128::mask<O>();
-    v128 sum = fold::fold_onto(_mm_xor_si128(V128::load<O>(p, mask), first_xor), carry_by(k, int(r)),
+    v128 sum = fold::fold_onto(V128::adjust_low(V128::load<O>(p, mask), first_and, first_xor), carry_by(k, int(r)),
                                _mm_setzero_si128());
     for (size_t j = 1; j < r; ++j) {
         sum = fold::fold_onto(V128::load<O>(p + kBlockBytes * j, mask), carry_by(k, int(r - j)), sum);
@@ -402,19 +406,33 @@ template <Constants K>
 template <class V, size_t Acc, Constants K>
 [[gnu::always_inline]] inline v128 fold_message(const uint8_t* src, size_t n, v128 first_and, v128 iv,
                                                 const K& k) {
-    const unsigned t = unsigned(n % kBlockBytes);
+    const size_t t = n % kBlockBytes;
     v128 first_xor = iv;
     if (t != 0) {
-        first_xor = head_onto_blocks(src, t, first_and, iv, k);
+        first_xor = head_onto_blocks(src, unsigned(t), first_and, iv, k);
         first_and = _mm_set1_epi32(-1);
     }
     const uint8_t* p = src + t;
-    size_t len = n - t;
-    if constexpr (!ResidueCarries<K> && V::kLanes > 1) {
+    size_t len = n & ~(kBlockBytes - 1);
+    if constexpr (V::kLanes == 1 && Acc > 1) {
+        // On 128-bit registers the blocks beyond whole steps are peeled too,
+        // so that the pass has one form of its end instead of Acc (with a
+        // merge of Acc accumulators each, the code of the eight-accumulator
+        // pass outgrew what the processor keeps decoded, 4-8 % at 256-511
+        // bytes).
+        const size_t r = len / kBlockBytes % Acc;
+        if (r != 0) {
+            first_xor = peel_blocks(p, r, first_and, first_xor, k);
+            first_and = _mm_set1_epi32(-1);
+            p += kBlockBytes * r;
+            len -= kBlockBytes * r;
+        }
+        return fold_blocks<V, Acc, true>(p, len, first_and, first_xor, k);
+    } else if constexpr (!ResidueCarries<K> && V::kLanes > 1) {
         static_assert(kPeelTo * kBlockBytes % V::kBytes == 0, "the peeled pass takes whole registers");
         if (len % V::kBytes != 0) {
             const size_t r = len / kBlockBytes % kPeelTo;
-            first_xor = peel_blocks(p, r, first_xor, k);
+            first_xor = peel_blocks(p, r, first_and, first_xor, k);
             p += kBlockBytes * r;
             len -= kBlockBytes * r;
         }

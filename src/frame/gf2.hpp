@@ -12,15 +12,16 @@
 #ifndef QAL_FRAME_GF2_HPP
 #define QAL_FRAME_GF2_HPP
 
+#include <bit>
 #include <cstdint>
 
 #include "frame/isa.hpp"
 
 namespace qal::gf2::inline QAL_ISA {
 
-// Index of the highest set bit; -1 for zero.
+// Index of the highest set bit; -1 for zero (one lzcnt, no branch).
 constexpr int degree(uint64_t p) {
-    return p == 0 ? -1 : 63 - __builtin_clzll(p);
+    return 63 - std::countl_zero(p);
 }
 
 constexpr bool valid_degree(int d) {

@@ -38,8 +38,19 @@ QAL_KEEP_ARGUMENTS CrcStatus fold_builtin(const uint8_t* src, int32_t len, int64
     return crcOk;
 }
 
+// A caller's record from kEightFrom bytes: its eight accumulators take
+// multipliers read at run time, which need registers that built-in ones
+// (memory operands) do not, and the spills they cause stay in this frame,
+// out of the shorter lengths' way, which needs none.
+QAL_KEEP_ARGUMENTS CrcStatus eight_with_record(const uint8_t* src, int32_t len, int64_t poly,
+                                               const CRCOptPoly* optPoly, uint32_t init, uint32_t* crc) {
+    ownCRCFoldRecord(src, init, len, uint32_t(gf2::degree(uint64_t(poly))), optPoly, crc);
+    return crcOk;
+}
+
 QAL_KEEP_ARGUMENTS CrcStatus fold_with_record(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* optPoly,
                                               uint32_t init, uint32_t* crc) {
+    if (uint32_t(len) >= kEightFrom) return eight_with_record(src, len, poly, optPoly, init, crc);
     ownCRCFoldRecord(src, init, len, uint32_t(gf2::degree(uint64_t(poly))), optPoly, crc);
     return crcOk;
 }
