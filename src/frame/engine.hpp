@@ -416,10 +416,10 @@ template <class V, size_t Acc, Constants K>
     size_t len = n & ~(kBlockBytes - 1);
     if constexpr (V::kLanes == 1 && Acc > 1) {
         // On 128-bit registers the blocks beyond whole steps are peeled too,
-        // so that the pass has one form of its end instead of Acc (with a
-        // merge of Acc accumulators each, the code of the eight-accumulator
-        // pass outgrew what the processor keeps decoded, 4-8 % at 256-511
-        // bytes).
+        // so that the pass has one form of its end instead of Acc, each with
+        // a merge of its own: the same products in far less code (with the
+        // eight forms the eight-accumulator pass ran 4-8 % slower at 256-511
+        // bytes, measured paired against one).
         const size_t r = len / kBlockBytes % Acc;
         if (r != 0) {
             first_xor = peel_blocks(p, r, first_and, first_xor, k);
