@@ -55,35 +55,16 @@ inline CrcStatus require(CrcStatus s) {
     return s;
 }
 
-// The CRC of any number of bytes from init for a polynomial of degree 8, 16,
-// 24 or 32, in calls whose lengths fit int32_t, each one's CRC the next one's
-// initial value; no bytes give init (its low d bits).
-inline std::uint32_t chained(std::span<const std::byte> s, std::uint64_t poly, const CRCOptPoly* rec,
-                             std::uint32_t init) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(s.data());
-    const std::size_t n = s.size();
-    std::uint32_t crc = init;
-    if (n == 0) {
-        // The same refusals as with bytes: the library is asked about the
-        // polynomial and the record over one byte whose CRC is not used.
-        const std::uint8_t zero = 0;
-        require(qalsCRC_8u(&zero, 1, static_cast<std::int64_t>(poly), rec, init, &crc));
-        // Accepted, so the degree d is 8, 16, 24 or 32: init's low d bits.
-        return std::uint32_t(init & ((std::uint64_t(1) << qalPolyDegree(poly)) - 1));
-    }
-    require(qal_bits_chain(p, static_cast<std::int64_t>(n), static_cast<std::int64_t>(poly), rec, &crc));
-    return crc;
+inline const std::uint8_t* bytes_of(std::span<const std::byte> s) noexcept {
+    return reinterpret_cast<const std::uint8_t*>(s.data());
 }
 
-// A standard member over a span: the member's own function while the length
-// fits its int32_t, else the generic CRC, which has the member's polynomial
-// built in and resumes from an initial value.
+// A standard member over a span, through qalCrcChain with the member's own
+// function (spans of any length; no bytes give 0).
 inline std::uint32_t member(CrcStatus (*fn)(const std::uint8_t*, std::int32_t, std::uint32_t*), std::uint64_t poly,
                             std::span<const std::byte> s) {
-    if (s.empty()) return 0;
-    if (s.size() > std::size_t(INT32_MAX)) return chained(s, poly, nullptr, 0);
     std::uint32_t crc = 0;
-    require(fn(reinterpret_cast<const std::uint8_t*>(s.data()), static_cast<std::int32_t>(s.size()), &crc));
+    require(qalCrcChain(bytes_of(s), s.size(), static_cast<std::int64_t>(poly), nullptr, 0, fn, &crc));
     return crc;
 }
 
@@ -111,7 +92,10 @@ inline CRCOptPoly make_record(std::uint64_t poly) {
 // qalsCRC_8u, bit by bit without one.  No bytes give init (its low d bits).
 inline std::uint32_t crc(std::span<const std::byte> s, std::uint64_t poly, const CRCOptPoly* rec = nullptr,
                          std::uint32_t init = 0) {
-    return detail::chained(s, poly, rec, init);
+    std::uint32_t c = 0;
+    detail::require(
+        qalCrcChain(detail::bytes_of(s), s.size(), static_cast<std::int64_t>(poly), rec, init, nullptr, &c));
+    return c;
 }
 
 // ---- Bit strings ----------------------------------------------------------

@@ -16,7 +16,6 @@
 
 #include <immintrin.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -42,9 +41,6 @@ namespace {
 // it up and taking it back (tens of nanoseconds alone, far more when other
 // threads want it) would cost more than the CRC itself.
 constexpr size_t kReleaseBytes = 4096;
-
-// The largest byte count of one library call, whose lengths are int32_t.
-constexpr size_t kChunkBytes = size_t(1) << 30;
 
 std::string hex(uint64_t v) {
     char s[24];
@@ -204,23 +200,14 @@ RecordCache<QalBitCrc, make_bit_crc>& bit_records() {
 
 bool generic_degree(int d) { return d == 8 || d == 16 || d == 24 || d == 32; }
 
-// The CRC of n bytes for poly from init, in chunks the library's int32_t
-// lengths take: each chunk resumes from the CRC of the one before (no
-// reflection, no final xor).  `first`, a standard member's function (given
-// only with init 0, the members' start), serves the first chunk; the generic
-// CRC, which resumes from any init, serves the rest.  Empty data give init
-// reduced to the degree, the rule of every function of the module.
+// The CRC of n bytes for poly from init, any number of them (qalCrcChain of
+// qaleh4.h), with a standard member's function for `member` (given with
+// init 0).  Empty data give init reduced to the degree, the rule of every
+// function of the module.
 uint32_t byte_crc(const uint8_t* p, size_t n, uint64_t poly, const CRCOptPoly* rec, uint32_t init,
-                  catalogue::ByteFn first) {
-    uint32_t crc = init & uint32_t((uint64_t(1) << qalPolyDegree(poly)) - 1);
-    CrcStatus s = crcOk;
-    if (first != nullptr && n > 0) {
-        const int32_t len = int32_t(std::min(n, kChunkBytes));
-        s = first(p, len, &crc);
-        p += len;
-        n -= size_t(len);
-    }
-    if (s >= 0) s = qal_bits_chain(p, int64_t(n), int64_t(poly), rec, &crc);
+                  catalogue::ByteFn member) {
+    uint32_t crc = 0;
+    const CrcStatus s = qalCrcChain(p, n, int64_t(poly), rec, init, member, &crc);
     // The arguments were checked, so only a record for another polynomial
     // could be refused here, and the cache hands out only the right one.
     if (s < 0) raise_status(s, "poly " + hex(poly));

@@ -37,17 +37,13 @@ void refused(const Input& in, const char* label, CrcStatus s) {
     complain("%s: %s: %s", display_name(in).c_str(), label, status_text(s));
 }
 
-// The running CRCs of one input, chunk by chunk.  A member's first chunk
-// goes through the member's own byte-stream function; every later one
-// through the generic CRC with the member's polynomial and the CRC so far as
-// its initial value, which continues the register exactly where the last
-// chunk left it: the same CRC as one call over the whole input.
+// The running CRCs of one input, chunk by chunk, each through qalCrcChain
+// from the CRC so far, which continues the register exactly where the last
+// chunk left it: the same CRC as one call over the whole input.  A member's
+// first chunk goes through the member's own byte-stream function.
 class Running {
 public:
     explicit Running(const Options& o) : o_(o), crc_(kCrcCount), status_(kCrcCount + 1, crcOk) {
-        for (size_t m = 0; m < kCrcCount; ++m) {
-            if (o.chosen[m]) status_[m] = qalsGenCRCOptPoly_8u(int64_t(kCrcs[m].poly), &records_[m]);
-        }
         // Until a byte comes, the CRCs are those of the empty message: the
         // initial values as CRCs of their widths count them (the members
         // start at zero).  An empty input prints them as they are; the
@@ -55,19 +51,19 @@ public:
         generic_ = o.generic.on ? low_bits(o.generic.init, o.generic.degree) : 0;
     }
 
-    void add(const uint8_t* p, size_t len) {
-        const int32_t n = int32_t(len);  // at most kChunkBytes
+    void add(const uint8_t* p, size_t n) {
         for (size_t m = 0; m < kCrcCount; ++m) {
             if (!o_.chosen[m] || status_[m] != crcOk) continue;
             const Crc& c = kCrcs[m];
-            status_[m] = started_ ? qalsCRC_8u(p, n, int64_t(c.poly), &records_[m], crc_[m], &crc_[m])
-                                  : c.bytes(p, n, &crc_[m]);
+            // The members' polynomials are built into the generic CRC: no
+            // record.
+            status_[m] = qalCrcChain(p, n, int64_t(c.poly), nullptr, crc_[m], started_ ? nullptr : c.bytes, &crc_[m]);
         }
         const Generic& g = o_.generic;
         CrcStatus& gs = status_.back();
         if (g.on && gs >= 0) {
-            const CrcStatus s = qalsCRC_8u(p, n, int64_t(g.poly), g.use_record ? &g.record : nullptr, generic_,
-                                           &generic_);
+            const CrcStatus s =
+                qalCrcChain(p, n, int64_t(g.poly), g.use_record ? &g.record : nullptr, generic_, nullptr, &generic_);
             if (s < 0) gs = s;  // the warning of the bitwise kernel still delivers the CRC
         }
         started_ = true;
@@ -100,7 +96,6 @@ private:
     const Options& o_;
     std::vector<uint32_t> crc_;
     std::vector<CrcStatus> status_;  // per row, then the generic CRC's
-    CRCOptPoly records_[kCrcCount] = {};
     uint32_t generic_ = 0;
     bool started_ = false;
 };
