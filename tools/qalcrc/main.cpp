@@ -162,10 +162,8 @@ int run(Options& o) {
         usage();
         return 0;
     }
-    const std::string missing = missing_cpu_features();
-    if (!missing.empty()) {
-        complain("this processor lacks %s (the qaleh4 library needs AVX2, BMI2, LZCNT and PCLMULQDQ)",
-                 missing.c_str());
+    if (const std::string refusal = cpu_refusal(); !refusal.empty()) {
+        complain("%s", refusal.c_str());
         return 1;
     }
     switch (o.mode) {
