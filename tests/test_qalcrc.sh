@@ -161,7 +161,8 @@ done <<EOF
 2|unknown option '--crc99'||\$T --crc99 $G
 2|--hex needs a value||\$T --hex
 2|--poly '0x1g': not a number .*must be a polynomial of degree 8, 16, 24 or 32||\$T --poly 0x1g $G
-2|--poly 0x180F: polynomial degree is not 8, 16, 24 or 32||\$T --poly 0x180F $G
+2|--poly 0x180F: polynomial degree 12 is not 8, 16, 24 or 32||\$T --poly 0x180F $G
+2|--poly 0x0: polynomial degree -1 is not 8, 16, 24 or 32||\$T --poly 0 $G
 2|--bits '-5': must be 1 to 2147483647 \(2\^31 - 1\)||\$T --bits -5 $G
 2|--bits '0': must be 1 to 2147483647||\$T --bits 0 $G
 2|--bits '2147483648': must be 1 to 2147483647||\$T --bits 2147483648 $G

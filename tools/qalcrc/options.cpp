@@ -194,6 +194,12 @@ bool BitExact::on() const { return poly_on || std::find(chosen.begin(), chosen.e
 void prepare_generic(Generic& g) {
     if (!g.on) return;
     const CrcStatus s = qalsGenCRCOptPoly_8u(int64_t(g.poly), &g.record);
+    if (s == crcErrPolyDegree) {
+        // The only refusal of a record: say which degree it got.
+        complain("--poly %s: polynomial degree %d is not 8, 16, 24 or 32", hex_poly(g.poly).c_str(),
+                 qalPolyDegree(g.poly));
+        std::exit(2);
+    }
     if (s != crcOk) {
         complain("--poly %s: %s", hex_poly(g.poly).c_str(), status_text(s));
         std::exit(2);
