@@ -16,6 +16,7 @@
 #include "options.hpp"
 #include "output.hpp"
 #include "qaleh4.h"
+#include "sums.hpp"
 
 namespace qalcrc {
 namespace {
@@ -157,6 +158,11 @@ bool crc_line(const Options& o, const Input& in, std::string& line) {
     return crcs.fields(in, line);
 }
 
+// The fields of one input's line, in the mode the options choose.
+bool input_line(const Options& o, const std::vector<Generator>& gens, const Input& in, std::string& line) {
+    return gens.empty() ? crc_line(o, in, line) : bit_exact_line(o, gens, in, line);
+}
+
 int run(Options& o) {
     if (o.mode == Options::Help) {
         usage();
@@ -173,12 +179,13 @@ int run(Options& o) {
         case Options::Help:
         case Options::Crcs: break;
     }
+    if (o.sums) return check_sums(o, input_line);
     prepare_generic(o.generic);
     const std::vector<Generator> gens = prepare_generators(o.bit_exact);
     int rc = 0;
     for (const Input& in : o.inputs) {
         std::string line;
-        if (gens.empty() ? crc_line(o, in, line) : bit_exact_line(o, gens, in, line)) {
+        if (input_line(o, gens, in, line)) {
             say("%s%s\n", line.c_str(), display_name(in).c_str());
         } else {
             rc = 1;
