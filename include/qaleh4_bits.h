@@ -217,9 +217,9 @@ static inline CrcStatus qalBitCrcAttach(const QalBitCrc* c, uint8_t* buf, int64_
  * bits at bitOffset + bitLen are the block's CRC from init, QAL_CRC_MISMATCH
  * (positive) when they are not, a negative status for a bad argument.  The
  * check is passed only by crcOk: test `== crcOk`, never `status < 0`, which
- * lets a corrupt block through.  The parity bits
- * are compared with the CRC as they stand, so every generator, with a
- * constant term or without, gives the exact answer.  Only reads. */
+ * lets a corrupt block through.  The parity bits are compared with the CRC
+ * as they stand, so every generator, with a constant term or without, gives
+ * the exact answer.  Only reads. */
 static inline CrcStatus qalBitCrcCheck(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t bitLen,
                                        uint32_t init) {
     const CrcStatus s = qal_bits_checks(c, buf, bitOffset, bitLen, c == NULL ? 0 : (int64_t)c->degree);
