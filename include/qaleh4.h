@@ -17,14 +17,23 @@
  *
  * Status: every function but qaleGetLibVersion returns a CrcStatus: crcOk,
  * or the warning crcWarnNoOptPoly, when the outputs were written; a negative
- * crcErr... value when a check failed and nothing was written.  Test for
- * failure with `status < 0`.
+ * crcErr... value when a check failed and nothing was written: a call of
+ * this header failed when `status < 0`.
  *
- * Processor: the library is built for x86-64 with AVX2, BMI2 and LZCNT and
- * uses those instructions without checking for them.  The standard CRCs ask
- * the core library (qalcore) whether carry-less multiplication (PCLMULQDQ)
- * may be used and take their bitwise path if not; the generic CRC's folding
- * kernels use it unconditionally.
+ * A CRC check is passed only by crcOk: test it with `== crcOk`, never with
+ * `status < 0`.  qalBitCrcCheck (qaleh4_bits.h) answers a parity mismatch
+ * with the positive QAL_CRC_MISMATCH, which `status < 0` takes for a good
+ * frame.
+ *
+ * Processor: the library is built for x86-64 with AVX2, BMI2, LZCNT and
+ * PCLMULQDQ (Intel Core from Haswell, AMD from Excavator and Zen) and uses
+ * them without checking for them.  On an older processor a call may die of
+ * an illegal instruction or, worse, return a wrong status or CRC (LZCNT
+ * runs as BSR there): a program that may meet one checks the processor
+ * itself first, as qalcrc and the Python module do.  The bitwise paths
+ * beside the folding ones serve short messages and the core library's gate
+ * (qalcore, asked by the standard CRCs whether carry-less multiplication may
+ * be used); they are no fallback for such processors.
  *
  * Linking: `pkg-config --cflags --libs qaleh4`, or with CMake
  * `find_package(qaleh4 CONFIG)` and the target qaleh4::qaleh4.  The library
@@ -70,6 +79,11 @@ enum CrcStatusCode {
     crcErrBitOffset  = -32,  /* a bit offset is negative */
     crcErrPolyDegree = -228  /* degree of the polynomial not 8, 16, 24 or 32 */
 };
+
+/* qalBitCrcCheck's answer (qaleh4_bits.h) when the parity bits do not match
+ * the CRC: positive, so that `status < 0` still means a bad argument, and so
+ * a check is passed only by crcOk, never by `status >= 0`. */
+#define QAL_CRC_MISMATCH 1
 
 /* ---- Records ----------------------------------------------------------- */
 
@@ -313,6 +327,98 @@ QAL_API CrcStatus qalsGenCRCOptPoly_8u(int64_t poly, CRCOptPoly* optPoly);
  *   qalsCRC_8u(src, len, 0x18005, &rec, 0, &crc); */
 QAL_API CrcStatus qalsCRC_8u(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* optPoly,
                              uint32_t init, uint32_t* crc);
+
+/* ---- Header-only helpers ----------------------------------------------- */
+
+/* The functions below are static inline: they call only the exports above
+ * and add nothing to what the libraries export. */
+
+/* qalPolyDegree: the degree of a polynomial held as bits (bit k the
+ * coefficient of x^k), the index of its highest set bit; -1 for 0.  The one
+ * helper of this kind for every face of the library. */
+static inline int qalPolyDegree(uint64_t poly) {
+    int d = -1;
+    for (; poly != 0; poly >>= 1) ++d;
+    return d;
+}
+
+/* qalStatusText: a fixed English text for every status of this header and
+ * of qaleh4_bits.h, and "unknown status" for any other value.  Never null;
+ * the text is a string constant. */
+static inline const char* qalStatusText(CrcStatus s) {
+    switch (s) {
+        case crcOk: return "crcOk: success";
+        case QAL_CRC_MISMATCH: return "QAL_CRC_MISMATCH: the parity bits do not match the CRC";
+        case crcWarnNoOptPoly: return "crcWarnNoOptPoly: success, computed bit by bit without a record";
+        case crcErrBadArg: return "crcErrBadArg: the record is for another polynomial";
+        case crcErrSize: return "crcErrSize: a length out of range";
+        case crcErrNullPtr: return "crcErrNullPtr: a required pointer is null";
+        case crcErrBitOffset: return "crcErrBitOffset: a bit offset is negative";
+        case crcErrPolyDegree: return "crcErrPolyDegree: the polynomial's degree is not allowed here";
+        default: return "unknown status";
+    }
+}
+
+/* qalCrcChain: the CRC of len bytes at src for the polynomial poly from
+ * init, as qalsCRC_8u defines it, for any number of bytes: len is a size_t,
+ * 0 included.  The bytes go through qalsCRC_8u in calls of at most 2^30
+ * bytes, the CRC of each call the initial value of the next, which continues
+ * the register exactly where the call before left it: the CRC of the whole.
+ * A standard member's byte function may serve the first call:
+ *
+ *   member  NULL, or the byte function of the member whose polynomial poly
+ *           is (qalsCRC16_8u with QAL_POLY_CRC16, qalsCRC24a_8u with
+ *           QAL_POLY_CRC24A, ...).  It computes the first call's bytes when
+ *           init is 0, where the members' register starts; the CRC is the
+ *           same, through the member's own paths and its gate.  With another
+ *           init it is not called.
+ *
+ * Returns, at the first check that fails, in this order:
+ *   crc null, or src null with len above 0  -> crcErrNullPtr
+ *   poly or optPoly refused by qalsCRC_8u     -> its status (crcErrPolyDegree,
+ *                                                crcErrBadArg), for len 0 too
+ *   optPoly null, poly not built in          -> *crc = CRC, crcWarnNoOptPoly
+ *   otherwise                                -> *crc = CRC, crcOk
+ *
+ * len 0 gives init mod 2^d, the CRC of the empty message (src may then be
+ * null), after the same refusals as over bytes.  *crc is written once, and
+ * only on crcOk or crcWarnNoOptPoly. */
+static inline CrcStatus qalCrcChain(const uint8_t* src, size_t len, int64_t poly, const CRCOptPoly* optPoly,
+                                    uint32_t init, CrcStatus (*member)(const uint8_t*, int32_t, uint32_t*),
+                                    uint32_t* crc) {
+    /* A multiple of 128 (the folding passes' blocks) that fits int32_t. */
+    const size_t chunk = (size_t)1 << 30;
+    CrcStatus status = crcOk, s;
+    uint32_t r = init;
+    if (crc == NULL || (src == NULL && len > 0)) return crcErrNullPtr;
+    if (len == 0) {
+        /* qalsCRC_8u is asked about the polynomial and the record over one
+         * byte whose CRC is not used; once accepted, the degree d is 8, 16,
+         * 24 or 32. */
+        const uint8_t zero = 0;
+        s = qalsCRC_8u(&zero, 1, poly, optPoly, init, &r);
+        if (s < 0) return s;
+        *crc = (uint32_t)(init & (((uint64_t)1 << qalPolyDegree((uint64_t)poly)) - 1));
+        return s;
+    }
+    if (member != NULL && init == 0) {
+        const size_t n = len < chunk ? len : chunk;
+        s = member(src, (int32_t)n, &r);
+        if (s < 0) return s;
+        src += n;
+        len -= n;
+    }
+    while (len > 0) {
+        const size_t n = len < chunk ? len : chunk;
+        s = qalsCRC_8u(src, (int32_t)n, poly, optPoly, r, &r);
+        if (s < 0) return s;
+        if (s != crcOk) status = s;
+        src += n;
+        len -= n;
+    }
+    *crc = r;
+    return status;
+}
 
 #ifdef __cplusplus
 }

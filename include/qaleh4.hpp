@@ -18,7 +18,8 @@
 // of qaleh4.h refuse a length below 1; this face never passes them one.
 //
 // Errors are exceptions, qal::crc_error (a std::invalid_argument carrying the
-// CrcStatus).  What is left to fail here are calls that break the contract:
+// CrcStatus, whose what() names the value refused: which length, which
+// polynomial).  What is left to fail here are calls that break the contract:
 // a generator of the wrong degree, a bit range outside its bytes.  Spans and
 // unsigned counts rule out the null pointers and negative lengths of the C
 // calls, and a parity mismatch is an answer (check returns false), not an
@@ -27,21 +28,32 @@
 #ifndef QALEH4_HPP
 #define QALEH4_HPP
 
+#if !defined(__cplusplus) || (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 202002L
+#error "qaleh4.hpp needs C++20 (std::span): compile with -std=c++20 or later; C and older C++ include qaleh4.h"
+#else
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <stdexcept>
+#include <string>
 
 #include "qaleh4.h"
 #include "qaleh4_bits.h"
 
 namespace qal {
 
-// A refused argument: status() is the C status (crcErrSize, ...), what() its
-// qalStatusText.
+// A refused argument: status() is the C status (crcErrSize, ...); what()
+// begins with its qalStatusText and goes on to name the call and what it
+// refused: "crcErrSize: a length out of range: bit_view: offset 40 + length
+// 44 bits is beyond its bytes (72 bits)", "crcErrPolyDegree: the
+// polynomial's degree is not allowed here: crc: poly 0x1234 (degree 12)".
 class crc_error : public std::invalid_argument {
 public:
     explicit crc_error(CrcStatus s) : std::invalid_argument(qalStatusText(s)), status_(s) {}
+    crc_error(CrcStatus s, const std::string& detail)
+        : std::invalid_argument(std::string(qalStatusText(s)) + ": " + detail), status_(s) {}
     CrcStatus status() const noexcept { return status_; }
 
 private:
@@ -50,40 +62,45 @@ private:
 
 namespace detail {
 
-inline CrcStatus require(CrcStatus s) {
-    if (s < 0) throw crc_error(s);
-    return s;
+// A polynomial as the messages show it: "0x1021 (degree 12)".
+inline std::string poly_text(std::uint64_t poly) {
+    char text[48];
+    std::snprintf(text, sizeof text, "0x%llX (degree %d)", static_cast<unsigned long long>(poly),
+                  qalPolyDegree(poly));
+    return text;
 }
 
-// The CRC of any number of bytes from init for a polynomial of degree 8, 16,
-// 24 or 32, in calls whose lengths fit int32_t, each one's CRC the next one's
-// initial value; no bytes give init (its low d bits).
-inline std::uint32_t chained(std::span<const std::byte> s, std::uint64_t poly, const CRCOptPoly* rec,
-                             std::uint32_t init) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(s.data());
-    const std::size_t n = s.size();
-    std::uint32_t crc = init;
-    if (n == 0) {
-        // The same refusals as with bytes: the library is asked about the
-        // polynomial and the record over one byte whose CRC is not used.
-        const std::uint8_t zero = 0;
-        require(qalsCRC_8u(&zero, 1, static_cast<std::int64_t>(poly), rec, init, &crc));
-        // Accepted, so the degree d is 8, 16, 24 or 32: init's low d bits.
-        return std::uint32_t(init & ((std::uint64_t(1) << qalPolyDegree(poly)) - 1));
+// A C status below 0 as a crc_error naming the call and its polynomial (and
+// the record's, when that is the one refused).
+inline CrcStatus require(CrcStatus s, const char* call, std::uint64_t poly, const CRCOptPoly* rec = nullptr) {
+    if (s >= 0) return s;
+    std::string what = std::string(call) + ": poly " + poly_text(poly);
+    if (s == crcErrBadArg && rec != nullptr) {
+        what += ", the record's " + poly_text(static_cast<std::uint64_t>(rec->poly));
     }
-    require(qal_bits_chain(p, static_cast<std::int64_t>(n), static_cast<std::int64_t>(poly), rec, &crc));
-    return crc;
+    throw crc_error(s, what);
 }
 
-// A standard member over a span: the member's own function while the length
-// fits its int32_t, else the generic CRC, which has the member's polynomial
-// built in and resumes from an initial value.
+// crcErrSize for `length` bits from `offset` that pass the end of the
+// `bits` bits that `what` holds.
+[[noreturn]] inline void beyond(const char* call, std::uint64_t offset, std::uint64_t length, const char* what,
+                                std::uint64_t bits) {
+    throw crc_error(crcErrSize, std::string(call) + ": offset " + std::to_string(offset) + " + length " +
+                                    std::to_string(length) + " bits is beyond " + what + " (" +
+                                    std::to_string(bits) + " bits)");
+}
+
+inline const std::uint8_t* bytes_of(std::span<const std::byte> s) noexcept {
+    return reinterpret_cast<const std::uint8_t*>(s.data());
+}
+
+// A standard member over a span, through qalCrcChain with the member's own
+// function (spans of any length; no bytes give 0).
 inline std::uint32_t member(CrcStatus (*fn)(const std::uint8_t*, std::int32_t, std::uint32_t*), std::uint64_t poly,
                             std::span<const std::byte> s) {
-    if (s.empty()) return 0;
-    if (s.size() > std::size_t(INT32_MAX)) return chained(s, poly, nullptr, 0);
     std::uint32_t crc = 0;
-    require(fn(reinterpret_cast<const std::uint8_t*>(s.data()), static_cast<std::int32_t>(s.size()), &crc));
+    require(qalCrcChain(bytes_of(s), s.size(), static_cast<std::int64_t>(poly), nullptr, 0, fn, &crc), "member",
+            poly);
     return crc;
 }
 
@@ -102,7 +119,7 @@ inline std::uint32_t crc24c(std::span<const std::byte> s) { return detail::membe
 // (throws crc_error(crcErrPolyDegree) for any other).
 inline CRCOptPoly make_record(std::uint64_t poly) {
     CRCOptPoly rec{};
-    detail::require(qalsGenCRCOptPoly_8u(static_cast<std::int64_t>(poly), &rec));
+    detail::require(qalsGenCRCOptPoly_8u(static_cast<std::int64_t>(poly), &rec), "make_record", poly);
     return rec;
 }
 
@@ -111,7 +128,10 @@ inline CRCOptPoly make_record(std::uint64_t poly) {
 // qalsCRC_8u, bit by bit without one.  No bytes give init (its low d bits).
 inline std::uint32_t crc(std::span<const std::byte> s, std::uint64_t poly, const CRCOptPoly* rec = nullptr,
                          std::uint32_t init = 0) {
-    return detail::chained(s, poly, rec, init);
+    std::uint32_t c = 0;
+    detail::require(qalCrcChain(detail::bytes_of(s), s.size(), static_cast<std::int64_t>(poly), rec, init, nullptr, &c),
+                    "crc", poly, rec);
+    return c;
 }
 
 // ---- Bit strings ----------------------------------------------------------
@@ -127,7 +147,9 @@ public:
         : bytes_(bytes), offset_(0), length_(8 * std::uint64_t(bytes.size())) {}
     constexpr bit_view(std::span<const std::byte> bytes, std::uint64_t offset, std::uint64_t length)
         : bytes_(bytes), offset_(offset), length_(length) {
-        if (!fits(bytes.size(), offset, length)) throw crc_error(crcErrSize);
+        if (!fits(bytes.size(), offset, length)) {
+            detail::beyond("bit_view", offset, length, "its bytes", bits_of(bytes.size()));
+        }
     }
 
     constexpr std::span<const std::byte> bytes() const noexcept { return bytes_; }
@@ -135,15 +157,23 @@ public:
     constexpr std::uint64_t length() const noexcept { return length_; }
     // The bits from `offset` to `offset + length` of this view.
     constexpr bit_view subview(std::uint64_t offset, std::uint64_t length) const {
-        if (offset > length_ || length > length_ - offset) throw crc_error(crcErrSize);
+        if (offset > length_ || length > length_ - offset) {
+            detail::beyond("subview", offset, length, "the view", length_);
+        }
         return bit_view(bytes_, offset_ + offset, length);
     }
 
     // Whether `length` bits from `offset` lie within n bytes (and within the
     // int64_t positions of the C calls).
     static constexpr bool fits(std::size_t n, std::uint64_t offset, std::uint64_t length) noexcept {
-        const std::uint64_t bits = n > (std::uint64_t(INT64_MAX) >> 3) ? std::uint64_t(INT64_MAX) : 8 * std::uint64_t(n);
+        const std::uint64_t bits = bits_of(n);
         return offset <= bits && length <= bits - offset;
+    }
+
+    // The bit positions that n bytes hold, at most INT64_MAX (the C calls'
+    // positions are int64_t).
+    static constexpr std::uint64_t bits_of(std::size_t n) noexcept {
+        return n > (std::uint64_t(INT64_MAX) >> 3) ? std::uint64_t(INT64_MAX) : 8 * std::uint64_t(n);
     }
 
 private:
@@ -158,7 +188,7 @@ private:
 class bit_crc {
 public:
     // Throws crc_error(crcErrPolyDegree) for a degree of 0 or above 32.
-    explicit bit_crc(std::uint64_t poly) { detail::require(qalBitCrcInit(&c_, poly)); }
+    explicit bit_crc(std::uint64_t poly) { detail::require(qalBitCrcInit(&c_, poly), "bit_crc", poly); }
 
     unsigned degree() const noexcept { return c_.degree; }
     std::uint64_t poly() const noexcept { return static_cast<std::uint64_t>(c_.poly); }
@@ -167,26 +197,34 @@ public:
     // The CRC of the bits, from init (its low L bits).
     std::uint32_t operator()(bit_view bits, std::uint32_t init = 0) const {
         std::uint32_t crc = 0;
-        detail::require(qalBitCrc(&c_, data(bits.bytes()), int64(bits.offset()), int64(bits.length()), init, &crc));
+        detail::require(qalBitCrc(&c_, data(bits.bytes()), int64(bits.offset()), int64(bits.length()), init, &crc),
+                        "bit_crc", poly());
         return crc;
     }
 
     // Writes the CRC of `length` bits from `offset` of buf into the L bits
     // after them, which must lie within buf (else crc_error(crcErrSize)).
     void attach(std::span<std::byte> buf, std::uint64_t offset, std::uint64_t length, std::uint32_t init = 0) const {
-        if (!bit_view::fits(buf.size(), offset, length) || !bit_view::fits(buf.size(), offset + length, degree()))
-            throw crc_error(crcErrSize);
+        const std::uint64_t bits = bit_view::bits_of(buf.size());
+        if (!bit_view::fits(buf.size(), offset, length)) detail::beyond("attach", offset, length, "the buffer", bits);
+        if (!bit_view::fits(buf.size(), offset + length, degree())) {
+            parity_beyond("attach", offset + length, "the buffer", bits);
+        }
         detail::require(qalBitCrcAttach(&c_, reinterpret_cast<std::uint8_t*>(buf.data()), int64(offset),
-                                        int64(length), init));
+                                        int64(length), init),
+                        "attach", poly());
     }
 
     // Whether the L bits after the block, within its bytes (else
     // crc_error(crcErrSize)), are its CRC from init.
     bool check(bit_view block, std::uint32_t init = 0) const {
-        if (!bit_view::fits(block.bytes().size(), block.offset() + block.length(), degree()))
-            throw crc_error(crcErrSize);
+        const std::uint64_t end = block.offset() + block.length();
+        if (!bit_view::fits(block.bytes().size(), end, degree())) {
+            parity_beyond("check", end, "the view's bytes", bit_view::bits_of(block.bytes().size()));
+        }
         return detail::require(qalBitCrcCheck(&c_, data(block.bytes()), int64(block.offset()),
-                                              int64(block.length()), init)) == crcOk;
+                                              int64(block.length()), init),
+                               "check", poly()) == crcOk;
     }
 
     // The CRC of A followed by B from A's CRC (any init), B's CRC from init 0
@@ -203,6 +241,13 @@ private:
         return s.data() != nullptr ? reinterpret_cast<const std::uint8_t*>(s.data()) : &none;
     }
     static std::int64_t int64(std::uint64_t v) noexcept { return static_cast<std::int64_t>(v); }
+    // crcErrSize for the L parity bits from bit `at` that pass the end of the
+    // `bits` bits that `what` holds.
+    [[noreturn]] void parity_beyond(const char* call, std::uint64_t at, const char* what, std::uint64_t bits) const {
+        throw crc_error(crcErrSize, std::string(call) + ": the " + std::to_string(degree()) + " parity bits from bit " +
+                                        std::to_string(at) + " are beyond " + what + " (" + std::to_string(bits) +
+                                        " bits)");
+    }
 
     QalBitCrc c_;
 };
@@ -220,4 +265,5 @@ inline const bit_crc& gcrc8() { static const bit_crc g(QAL_GCRC8); return g; }
 
 }  // namespace qal
 
+#endif  // C++20
 #endif  // QALEH4_HPP

@@ -39,7 +39,10 @@
  *     qalBitCrcInit(&g, QAL_GCRC24C);
  *     qalBitCrc(&g, buf, 0, 44, 0, &crc);   (crc = 0x4988C4 for "123456")
  *     qalBitCrcAttach(&g, buf, 0, 44, 0);   (writes p0..p23 at bits 44..67)
- *     qalBitCrcCheck(&g, buf, 0, 44, 0);    (crcOk)
+ *     if (qalBitCrcCheck(&g, buf, 0, 44, 0) == crcOk) ...
+ *                                           (passed only by crcOk: a mismatch
+ *                                           is QAL_CRC_MISMATCH, +1, which a
+ *                                           test of `status < 0` lets through)
  *
  * Arguments are checked in this order; a failed check reads and writes
  * nothing:
@@ -100,9 +103,10 @@
                                        + 1 */
 #define QAL_GCRC8   0x19Bu       /* TS 36.212 5.1.1: D^8 + D^7 + D^4 + D^3 + D + 1 */
 
-/* qalBitCrcCheck's answer when the parity bits do not match: positive, so
- * that `status < 0` still means a bad argument. */
-#define QAL_CRC_MISMATCH 1
+/* qalBitCrcCheck answers a mismatch with QAL_CRC_MISMATCH (1), positive so
+ * that `status < 0` still means a bad argument: a check is passed only by
+ * crcOk.  It is defined in qaleh4.h, with the other statuses, as are
+ * qalStatusText and qalPolyDegree. */
 
 /* ---- The per-generator record ------------------------------------------ */
 
@@ -130,15 +134,6 @@ typedef struct QalBitCrc {
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* qalPolyDegree: the degree of a polynomial held as bits (bit k the
- * coefficient of x^k), the index of its highest set bit; -1 for 0.  The one
- * helper of this kind for every face of the library. */
-static inline int qalPolyDegree(uint64_t poly) {
-    int d = -1;
-    for (; poly != 0; poly >>= 1) ++d;
-    return d;
-}
 
 /* ---- The functions ----------------------------------------------------- */
 
@@ -199,7 +194,7 @@ static inline CrcStatus qalBitCrc(const QalBitCrc* c, const uint8_t* buf, int64_
      * the round trip through memory and the shifts of the general path: on a
      * 1056-byte transport block that was some 4 % of the call. */
     if (c->lift == 0 && ((bitOffset | bitLen) & 7) == 0 && bitLen >= 8 * QAL_BITS_TABLE_BYTES &&
-        bitLen / 8 <= QAL_BITS_CHUNK)
+        bitLen / 8 <= INT32_MAX)
         return qalsCRC_8u(buf + (size_t)(bitOffset / 8), (int32_t)(bitLen / 8), c->lifted, &c->rec, init, crc);
     *crc = qal_bits_crc(c, buf, bitOffset, bitLen, init);
     return crcOk;
@@ -220,9 +215,11 @@ static inline CrcStatus qalBitCrcAttach(const QalBitCrc* c, uint8_t* buf, int64_
 
 /* qalBitCrcCheck: the block followed by its L parity bits: crcOk when the
  * bits at bitOffset + bitLen are the block's CRC from init, QAL_CRC_MISMATCH
- * when they are not, a negative status for a bad argument.  The parity bits
- * are compared with the CRC as they stand, so every generator, with a
- * constant term or without, gives the exact answer.  Only reads. */
+ * (positive) when they are not, a negative status for a bad argument.  The
+ * check is passed only by crcOk: test `== crcOk`, never `status < 0`, which
+ * lets a corrupt block through.  The parity bits are compared with the CRC
+ * as they stand, so every generator, with a constant term or without, gives
+ * the exact answer.  Only reads. */
 static inline CrcStatus qalBitCrcCheck(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t bitLen,
                                        uint32_t init) {
     const CrcStatus s = qal_bits_checks(c, buf, bitOffset, bitLen, c == NULL ? 0 : (int64_t)c->degree);
@@ -250,23 +247,6 @@ static inline uint32_t qalBitCrcCombine(const QalBitCrc* c, uint32_t crcA, uint3
         if (bitLenB & 1u) crcA = qal_bits_mulmod(crcA, qal_bits_xpow(c, i), (uint64_t)c->poly, c->degree);
     }
     return crcA ^ (crcB & maskL);
-}
-
-/* qalStatusText: a fixed English text for every status of qaleh4.h and of
- * this header, and "unknown status" for any other value.  Never null; the
- * text is a string constant. */
-static inline const char* qalStatusText(CrcStatus s) {
-    switch (s) {
-        case crcOk: return "crcOk: success";
-        case QAL_CRC_MISMATCH: return "QAL_CRC_MISMATCH: the parity bits do not match the CRC";
-        case crcWarnNoOptPoly: return "crcWarnNoOptPoly: success, computed bit by bit without a record";
-        case crcErrBadArg: return "crcErrBadArg: the record is for another polynomial";
-        case crcErrSize: return "crcErrSize: a length out of range";
-        case crcErrNullPtr: return "crcErrNullPtr: a required pointer is null";
-        case crcErrBitOffset: return "crcErrBitOffset: a bit offset is negative";
-        case crcErrPolyDegree: return "crcErrPolyDegree: the polynomial's degree is not allowed here";
-        default: return "unknown status";
-    }
 }
 
 #undef QAL_BITS_TABLE_BYTES

@@ -2,10 +2,12 @@
  * Copyright (c) 2026 the qaleh4 authors
  *
  * qaleh4_bits_impl.h - the internals of qaleh4_bits.h: the register's steps,
- * the chaining of qalsCRC_8u, the argument checks and the parity field's
- * access.  Nothing here is for callers; names and behaviour may change in any
- * release.  qaleh4_bits.h includes it in its place (after QalBitCrc), and
- * including this header alone includes qaleh4_bits.h.
+ * the argument checks and the parity field's access.  Nothing here is for
+ * callers, nor for the library's other faces, which use only documented
+ * functions (qalCrcChain of qaleh4.h chains qalsCRC_8u for all of them);
+ * names and behaviour may change in any release.  qaleh4_bits.h includes it
+ * in its place (after QalBitCrc), and including this header alone includes
+ * qaleh4_bits.h.
  */
 #ifndef QALEH4_BITS_H
 #include "qaleh4_bits.h"
@@ -27,14 +29,6 @@ extern "C" {
 /* Blocks of fewer whole bytes than this go through the table: the call into
  * the folding kernel costs more than the few table steps. */
 #define QAL_BITS_TABLE_BYTES 7
-
-/* Whole bytes per qalsCRC_8u call: a multiple of 128 that fits its int32_t
- * length; the CRC of one call is the initial value of the next.  Defined
- * before qaleh4_bits.h, any value from 1 to 2^31 - 1 gives the same CRCs (the
- * tests set a small one to reach the chaining with blocks of kilobytes). */
-#ifndef QAL_BITS_CHUNK
-#define QAL_BITS_CHUNK ((int64_t)1 << 30)
-#endif
 
 /* r * x mod g for r below 2^L. */
 static inline uint64_t qal_bits_times_x(uint64_t r, uint64_t g, uint32_t L) {
@@ -67,26 +61,6 @@ static inline uint32_t qal_bits_absorb(const QalBitCrc* c, uint32_t r, uint32_t 
     return (uint32_t)low ^ c->table[t >> c->width];
 }
 
-/* The generic CRC of n >= 0 bytes at p from *r, into *r: qalsCRC_8u over
- * chunks whose lengths fit its int32_t, the CRC of each chunk the initial
- * value of the next.  Returns the first refusal of qalsCRC_8u (a polynomial
- * of another degree, a record of another polynomial), after which *r is
- * left as it was; otherwise crcOk.  Also the chaining of qaleh4.hpp and of
- * the Python module. */
-static inline CrcStatus qal_bits_chain(const uint8_t* p, int64_t n, int64_t poly, const CRCOptPoly* rec,
-                                       uint32_t* r) {
-    uint32_t crc = *r;
-    while (n > 0) {
-        const int64_t chunk = n < QAL_BITS_CHUNK ? n : QAL_BITS_CHUNK;
-        const CrcStatus s = qalsCRC_8u(p, (int32_t)chunk, poly, rec, crc, &crc);
-        if (s < 0) return s;
-        p += chunk;
-        n -= chunk;
-    }
-    *r = crc;
-    return crcOk;
-}
-
 /* The register after n >= 1 whole bytes at p. */
 static inline uint32_t qal_bits_bytes(const QalBitCrc* c, const uint8_t* p, int64_t n, uint32_t r) {
     if (n < QAL_BITS_TABLE_BYTES) {
@@ -96,22 +70,20 @@ static inline uint32_t qal_bits_bytes(const QalBitCrc* c, const uint8_t* p, int6
     }
     /* Cannot fail: p is not null, n >= 1, and the record is the one made for
      * c->lifted (or not read, for a built-in polynomial). */
-    (void)qal_bits_chain(p, n, c->lifted, &c->rec, &r);
+    (void)qalCrcChain(p, (size_t)n, c->lifted, &c->rec, r, NULL, &r);
     return r;
 }
 
-/* Kept out of the callers' code where the compiler allows: qalBitCrc then
- * needs no stack frame of its own on its way to qalsCRC_8u for whole bytes
- * (some 5 % of a call over a 1056-byte block). */
+/* The CRC (L bits) of the checked block.  Kept out of the callers' code
+ * where the compiler allows: qalBitCrc then needs no stack frame of its own
+ * on its way to qalsCRC_8u for whole bytes (some 5 % of a call over a
+ * 1056-byte block). */
 #if defined(__GNUC__) || defined(__clang__)
-#define QAL_BITS_OUT_OF_LINE static __attribute__((noinline, unused))
+static __attribute__((noinline, unused)) uint32_t
 #else
-#define QAL_BITS_OUT_OF_LINE static inline
+static inline uint32_t
 #endif
-
-/* The CRC (L bits) of the checked block. */
-QAL_BITS_OUT_OF_LINE uint32_t qal_bits_crc(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t bitLen,
-                                    uint32_t init) {
+qal_bits_crc(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t bitLen, uint32_t init) {
     const uint32_t maskL = (uint32_t)(((uint64_t)1 << c->degree) - 1);
     const uint32_t s = (uint32_t)(bitOffset % 8);
     uint32_t r = (init & maskL) << c->lift;

@@ -14,9 +14,6 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
-#include <immintrin.h>
-
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -24,11 +21,12 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
+#include "bitpack.hpp"
 #include "catalogue.hpp"
+#include "cpu.hpp"
 #include "qaleh4.h"
 #include "qaleh4_bits.h"
 
@@ -42,9 +40,6 @@ namespace {
 // it up and taking it back (tens of nanoseconds alone, far more when other
 // threads want it) would cost more than the CRC itself.
 constexpr size_t kReleaseBytes = 4096;
-
-// The largest byte count of one library call, whose lengths are int32_t.
-constexpr size_t kChunkBytes = size_t(1) << 30;
 
 std::string hex(uint64_t v) {
     char s[24];
@@ -204,23 +199,14 @@ RecordCache<QalBitCrc, make_bit_crc>& bit_records() {
 
 bool generic_degree(int d) { return d == 8 || d == 16 || d == 24 || d == 32; }
 
-// The CRC of n bytes for poly from init, in chunks the library's int32_t
-// lengths take: each chunk resumes from the CRC of the one before (no
-// reflection, no final xor).  `first`, a standard member's function (given
-// only with init 0, the members' start), serves the first chunk; the generic
-// CRC, which resumes from any init, serves the rest.  Empty data give init
-// reduced to the degree, the rule of every function of the module.
+// The CRC of n bytes for poly from init, any number of them (qalCrcChain of
+// qaleh4.h), with a standard member's function for `member` (given with
+// init 0).  Empty data give init reduced to the degree, the rule of every
+// function of the module.
 uint32_t byte_crc(const uint8_t* p, size_t n, uint64_t poly, const CRCOptPoly* rec, uint32_t init,
-                  catalogue::ByteFn first) {
-    uint32_t crc = init & uint32_t((uint64_t(1) << qalPolyDegree(poly)) - 1);
-    CrcStatus s = crcOk;
-    if (first != nullptr && n > 0) {
-        const int32_t len = int32_t(std::min(n, kChunkBytes));
-        s = first(p, len, &crc);
-        p += len;
-        n -= size_t(len);
-    }
-    if (s >= 0) s = qal_bits_chain(p, int64_t(n), int64_t(poly), rec, &crc);
+                  catalogue::ByteFn member) {
+    uint32_t crc = 0;
+    const CrcStatus s = qalCrcChain(p, n, int64_t(poly), rec, init, member, &crc);
     // The arguments were checked, so only a record for another polynomial
     // could be refused here, and the cache hands out only the right one.
     if (s < 0) raise_status(s, "poly " + hex(poly));
@@ -359,125 +345,9 @@ uint32_t combine(py::handle poly_obj, py::handle a_obj, py::handle b_obj, py::ha
 
 // ---- Unpacked bits: one bit per element ----------------------------------
 
-// Packs k elements of 0 and 1 into ceil(k/8) bytes, the first element the
-// most significant bit of the first byte, the last byte's unused low bits 0.
-// Returns false when an element is neither 0 nor 1 (the bytes are then
-// meaningless).
-
-// One-byte elements (uint8, int8, bool): 32 at a time.  Each group of eight
-// is reversed within its 8 bytes, so that movemask, which numbers its bits
-// from the lowest byte up, yields the first element as a byte's top bit;
-// shifting each byte's bit 0 up to bit 7 first puts it where movemask looks.
-// Anything outside bit 0 is gathered into `wrong`.
-bool pack_bytes(const uint8_t* src, int64_t k, uint8_t* out) {
-    const __m256i reverse = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8,  //
-                                             7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
-    __m256i wrong = _mm256_setzero_si256();
-    const __m256i high = _mm256_set1_epi8(char(0xFE));
-    int64_t i = 0;
-    for (; i + 32 <= k; i += 32) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        wrong = _mm256_or_si256(wrong, _mm256_and_si256(v, high));
-        const __m256i top = _mm256_slli_epi16(_mm256_shuffle_epi8(v, reverse), 7);
-        const uint32_t m = uint32_t(_mm256_movemask_epi8(top));
-        std::memcpy(out + i / 8, &m, 4);
-    }
-    uint8_t tail_wrong = 0;
-    // Eight at a time: 0x8040201008040201 moves byte j's bit 0 to bit 63 - j
-    // of the product, with no two partial products meeting (so no carries
-    // reach the top byte).
-    for (; i + 8 <= k; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, src + i, 8);
-        tail_wrong |= uint8_t((w & 0xFEFEFEFEFEFEFEFEull) != 0);
-        out[i / 8] = uint8_t((w * 0x8040201008040201ull) >> 56);
-    }
-    if (i < k) {
-        uint8_t b = 0;
-        for (int64_t j = i; j < k; ++j) {
-            tail_wrong |= uint8_t(src[j] > 1);
-            b |= uint8_t((src[j] & 1u) << (7 - (j - i)));
-        }
-        out[i / 8] = b;
-    }
-    return _mm256_testz_si256(wrong, wrong) && tail_wrong == 0;
-}
-
-// Wider elements (integers of 2, 4 or 8 bytes, float32, float64), one by
-// one: the tail of a row, and every element of 2 bytes.
-template <class T>
-bool pack_wide(const T* src, int64_t k, uint8_t* out) {
-    bool ok = true;
-    for (int64_t i = 0; i < k; i += 8) {
-        const int64_t n = std::min<int64_t>(8, k - i);
-        uint8_t b = 0;
-        for (int64_t j = 0; j < n; ++j) {
-            const T v = src[i + j];
-            ok &= (v == T(0)) | (v == T(1));
-            b |= uint8_t(uint8_t(v == T(1)) << (7 - j));
-        }
-        out[i / 8] = b;
-    }
-    return ok;
-}
-
-// Elements of 4 and 8 bytes, eight (one output byte) at a time, compared as
-// bit patterns: 1 is the pattern of T(1); 0 is the pattern 0 once the sign
-// bit of a float is cleared (so -0.0 counts as 0, as it compares equal to 0,
-// while NaN and -1.0 match neither).  The elements are put in reverse order
-// before movemask, which numbers its bits from the lowest element up, so that
-// the first element becomes the byte's top bit.
-template <class T>
-bool pack_wide_vector(const T* src, int64_t k, uint8_t* out) {
-    static_assert(sizeof(T) == 4 || sizeof(T) == 8);
-    using Bits = std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>;
-    const T one_value = T(1);
-    Bits one_bits;
-    std::memcpy(&one_bits, &one_value, sizeof one_bits);
-    const Bits magnitude = std::is_floating_point_v<T> ? ~Bits(0) >> 1 : ~Bits(0);
-    __m256i fine = _mm256_set1_epi8(-1);
-    int64_t i = 0;
-    if constexpr (sizeof(T) == 4) {
-        const __m256i one = _mm256_set1_epi32(int32_t(one_bits)), mag = _mm256_set1_epi32(int32_t(magnitude));
-        const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
-        for (; i + 8 <= k; i += 8) {
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-            const __m256i is1 = _mm256_cmpeq_epi32(v, one);
-            const __m256i is0 = _mm256_cmpeq_epi32(_mm256_and_si256(v, mag), _mm256_setzero_si256());
-            fine = _mm256_and_si256(fine, _mm256_or_si256(is0, is1));
-            out[i / 8] = uint8_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(is1, reverse))));
-        }
-    } else {
-        const __m256i one = _mm256_set1_epi64x(int64_t(one_bits)), mag = _mm256_set1_epi64x(int64_t(magnitude));
-        for (; i + 8 <= k; i += 8) {
-            unsigned byte = 0;
-            for (int half = 0; half < 2; ++half) {
-                const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 4 * half));
-                const __m256i is1 = _mm256_cmpeq_epi64(v, one);
-                const __m256i is0 = _mm256_cmpeq_epi64(_mm256_and_si256(v, mag), _mm256_setzero_si256());
-                fine = _mm256_and_si256(fine, _mm256_or_si256(is0, is1));
-                const __m256i reversed = _mm256_permute4x64_epi64(is1, 0x1B);
-                byte = byte << 4 | unsigned(_mm256_movemask_pd(_mm256_castsi256_pd(reversed)));
-            }
-            out[i / 8] = uint8_t(byte);
-        }
-    }
-    const bool tail_ok = pack_wide(src + i, k - i, out + i / 8);
-    return _mm256_testc_si256(fine, _mm256_set1_epi8(-1)) && tail_ok;
-}
-
-using PackFn = bool (*)(const void* src, int64_t k, uint8_t* out);
-
-template <class T>
-bool pack_as(const void* src, int64_t k, uint8_t* out) {
-    if constexpr (sizeof(T) == 1) {
-        return pack_bytes(static_cast<const uint8_t*>(src), k, out);
-    } else if constexpr (sizeof(T) == 2) {
-        return pack_wide(static_cast<const T*>(src), k, out);
-    } else {
-        return pack_wide_vector(static_cast<const T*>(src), k, out);
-    }
-}
+// The packers are in bitpack.cpp, the one unit built for AVX2.
+using qaleh4_python::BitElement;
+using qaleh4_python::PackFn;
 
 // The packer for a buffer's item format (struct-module codes, native byte
 // order and size), or nullptr.
@@ -486,16 +356,16 @@ PackFn packer(const char* format, Py_ssize_t itemsize) {
     if (*format == '@' || *format == '=' || *format == '<') ++format;
     if (format[0] == 0 || format[1] != 0) return nullptr;
     switch (format[0]) {
-        case '?': case 'b': case 'B': return itemsize == 1 ? pack_as<uint8_t> : nullptr;
+        case '?': case 'b': case 'B': return itemsize == 1 ? qaleh4_python::bit_packer(BitElement::byte) : nullptr;
         case 'h': case 'H': case 'i': case 'I': case 'l': case 'L': case 'q': case 'Q': case 'n': case 'N':
             switch (itemsize) {
-                case 2: return pack_as<uint16_t>;
-                case 4: return pack_as<uint32_t>;
-                case 8: return pack_as<uint64_t>;
+                case 2: return qaleh4_python::bit_packer(BitElement::int16);
+                case 4: return qaleh4_python::bit_packer(BitElement::int32);
+                case 8: return qaleh4_python::bit_packer(BitElement::int64);
                 default: return nullptr;
             }
-        case 'f': return itemsize == 4 ? pack_as<float> : nullptr;
-        case 'd': return itemsize == 8 ? pack_as<double> : nullptr;
+        case 'f': return itemsize == 4 ? qaleh4_python::bit_packer(BitElement::float32) : nullptr;
+        case 'd': return itemsize == 8 ? qaleh4_python::bit_packer(BitElement::float64) : nullptr;
         default: return nullptr;
     }
 }
@@ -601,6 +471,15 @@ py::object version() {
 }  // namespace
 
 PYBIND11_MODULE(qaleh4, m) {
+    // Before anything of the library runs: it assumes the AVX2 generation,
+    // and on an older processor would die of an illegal instruction or
+    // answer wrongly.  pybind11 raises the exception as the ImportError.
+    // (This unit is built without AVX2; bitpack.cpp, which has it, runs only
+    // once the module is imported.)
+    if (const std::string refusal = qalcrc::cpu_refusal(); !refusal.empty()) {
+        throw py::import_error("qaleh4: " + refusal);
+    }
+
     m.doc() = R"doc(Fast CRCs: the library's byte CRCs, its generic CRC and the bit-exact CRCs
 of 3GPP TS 38.212 / 36.212 over MSB-first bit strings.
 

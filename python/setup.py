@@ -18,6 +18,20 @@ from setuptools.command.build_ext import build_ext
 HERE = Path(__file__).resolve().parent
 ROOT = HERE.parent
 
+# pip builds a wheel with setuptools' bdist_wheel, which this setuptools
+# takes from the package wheel; without it pip stops at "invalid command
+# 'bdist_wheel'", which does not say what to install.  pip's
+# --no-build-isolation uses what the interpreter has, and a venv sees
+# Debian's packages only when made with --system-site-packages.
+try:
+    import wheel  # noqa: F401
+except ImportError:
+    sys.exit("setup.py: building qaleh4 needs the Python package 'wheel' (and setuptools, pybind11) where pip "
+             "runs, and this Python has no wheel.  With --no-build-isolation pip uses the interpreter's own "
+             "packages: make the venv with --system-site-packages, so that it sees Debian's python3-wheel, "
+             "python3-setuptools and python3-pybind11 (scripts/install-deps python), or install them into it "
+             "(pip install wheel setuptools pybind11), or leave out --no-build-isolation and let pip fetch them.")
+
 
 def library_version():
     """MAJOR.MINOR.PATCH of cmake/version.cmake, as qaleh4.__version__ gives it."""

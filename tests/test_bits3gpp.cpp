@@ -4,14 +4,10 @@
 // bit-serial model of msb_model.hpp: the 3GPP generators of the catalogue and
 // two random generators of every degree 1..32 (one with a constant term, one
 // without), every bit offset 0..17 and every length 0..2100, blocks of
-// megabytes, blocks that end at the last readable byte, attach, check,
-// resume, combine over every 64-bit length and every refused argument.  The
-// C++ face over this header has its own test, test_cpp.cpp.
-//
-// Blocks pass through qalsCRC_8u in calls of 1000 bytes here, so that the
-// chaining of one call's CRC into the next is reached with blocks of
-// kilobytes; the C test and the fuzz target keep the header's own chunk.
-#define QAL_BITS_CHUNK 1000
+// megabytes and of gigabytes (beyond one qalsCRC_8u call), blocks that end at
+// the last readable byte, attach, check, resume, combine over every 64-bit
+// length and every refused argument.  The C++ face over this header has its
+// own test, test_cpp.cpp.
 #include "qaleh4_bits.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +20,7 @@
 
 #include "catalogue.hpp"
 #include "guarded.hpp"
+#include "huge.hpp"
 #include "msb_model.hpp"
 #include "reference.hpp"
 
@@ -182,6 +179,38 @@ TEST(Bits3gpp, BlocksOfMegabytes) {
             ASSERT_EQ(qalBitCrc(&c, buf.data(), int64_t(off), int64_t(kLen - off), init, &crc), crcOk);
             EXPECT_EQ(crc, msb_crc(g, buf.data(), off, kLen - off, init)) << std::hex << g << " offset " << off;
         }
+    }
+}
+
+// Blocks of more whole bytes than one qalsCRC_8u call takes (int32_t), which
+// go through qalCrcChain in calls of 2^30 bytes, and of more than 2^30 bytes
+// that one call takes whole: a degree of its own width (gCRC24A, no lift:
+// whole bytes from offset 0 go to qalsCRC_8u directly) and lifted ones
+// (gCRC11 on the record, gCRC16 lifted by 0 but from an odd bit offset), with
+// bits set around every boundary of the calls and at the ends.
+TEST(Bits3gpp, BlocksOfGigabytes) {
+    constexpr uint64_t kChunk = uint64_t(1) << 30, kBytes = 2 * kChunk + 77;
+    qal::test::HugeBlock block(kBytes);
+    if (!block.ok()) GTEST_SKIP() << "no room to map " << kBytes << " bytes";
+    for (uint64_t q : {uint64_t(0), uint64_t(3), uint64_t(4), 8 * kChunk - 1, 8 * kChunk, 8 * kChunk + 2,
+                       16 * kChunk - 1, 16 * kChunk + 3, 8 * kBytes - 1}) {
+        block.set(q);
+    }
+    const struct {
+        uint64_t g, off, len;
+    } cases[] = {
+        {QAL_GCRC24A, 0, 8 * kBytes},                  // beyond one call
+        {QAL_GCRC24A, 8, 8 * (kChunk + kChunk / 2)},   // one call of more than 2^30 bytes
+        {QAL_GCRC11, 3, 8 * kBytes - 3},               // lifted, on the record
+        {QAL_GCRC16, 3, 8 * kBytes - 8},               // whole bytes between a head and a tail
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << "g " << k.g << std::dec << " offset " << k.off << " length "
+                                        << k.len);
+        const QalBitCrc c = make(k.g);
+        uint32_t crc = 0;
+        ASSERT_EQ(qalBitCrc(&c, block.data(), int64_t(k.off), int64_t(k.len), 0x2A5, &crc), crcOk);
+        EXPECT_EQ(crc, block.crc(k.g, k.off, k.len, 0x2A5));
     }
 }
 

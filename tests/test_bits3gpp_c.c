@@ -1,9 +1,8 @@
 /* SPDX-License-Identifier: MIT
  *
- * qaleh4_bits.h from a strict C99 compiler (-pedantic-errors), with the
- * header's own chunk size: the worked examples, attach and check, resume and
- * combine, and the refusals.  Prints "N passed, N failed" and exits 0 only
- * when all passed. */
+ * qaleh4_bits.h from a strict C99 compiler (-pedantic-errors): the worked
+ * examples, attach and check, resume and combine, and the refusals.  Prints
+ * "N passed, N failed" and exits 0 only when all passed. */
 #include <stdio.h>
 #include <string.h>
 

@@ -1,6 +1,7 @@
 /* SPDX-License-Identifier: MIT */
-/* The public header and the functions from a strict C99
- * compiler.  Prints "N passed, N failed" and exits 0 only when all passed. */
+/* The public header and the functions from a strict C99 compiler, with
+ * qaleh4.h the only header of the library included.  Prints "N passed, N
+ * failed" and exits 0 only when all passed. */
 #include <stdio.h>
 #include <string.h>
 
@@ -49,6 +50,20 @@ int main(void) {
     crc = 7;
     expect(qalsCRC24a_8u(NULL, 9, &crc) == crcErrNullPtr && crc == 7, "null source");
     expect(qalsCRC24a_8u(digits, 0, &crc) == crcErrSize && crc == 7, "zero length");
+
+    /* The header-only helpers of qaleh4.h, with no other header of the
+     * library included: a C99 compiler with -pedantic-errors refuses a call
+     * of an undeclared function. */
+    expect(strcmp(qalStatusText(crcErrSize), "crcErrSize: a length out of range") == 0 &&
+               strcmp(qalStatusText(QAL_CRC_MISMATCH), "QAL_CRC_MISMATCH: the parity bits do not match the CRC") ==
+                   0 &&
+               strcmp(qalStatusText(-7), "unknown status") == 0,
+           "status texts");
+    expect(qalPolyDegree(0x104C11DB7u) == 32 && qalPolyDegree(0) == -1, "polynomial degree");
+    status = qalCrcChain(digits, 9, QAL_POLY_CRC24A, NULL, 0, qalsCRC24a_8u, &crc);
+    expect(status == crcOk && crc == 0xCDE703u, "qalCrcChain, the member first");
+    status = qalCrcChain(NULL, 0, 0x107, NULL, 0x1FF, NULL, &crc);
+    expect(status == crcWarnNoOptPoly && crc == 0xFFu, "qalCrcChain of no bytes");
 
     return expect_summary();
 }

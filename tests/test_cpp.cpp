@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iterator>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "catalogue.hpp"
@@ -66,16 +67,30 @@ constexpr Ready kReady[] = {{"gcrc6", qal::gcrc6},     {"gcrc11", qal::gcrc11}, 
 
 std::span<const std::byte> digit_bytes() { return std::as_bytes(std::span(qal::catalogue::kCheckInput)); }
 
-// The status of the crc_error that f throws, crcOk if it throws none.
+// The status of the crc_error that f throws, crcOk if it throws none; its
+// text begins with the status's and goes on to say what was refused.
 template <class F>
 CrcStatus status(F&& f) {
     try {
         f();
     } catch (const qal::crc_error& e) {
-        EXPECT_STREQ(e.what(), qalStatusText(e.status()));
+        const std::string what = e.what(), text = std::string(qalStatusText(e.status())) + ": ";
+        EXPECT_EQ(what.substr(0, text.size()), text);
+        EXPECT_GT(what.size(), text.size() + 8) << what;
         return e.status();
     }
     return crcOk;
+}
+
+// The text of the crc_error that f throws.
+template <class F>
+std::string message(F&& f) {
+    try {
+        f();
+    } catch (const qal::crc_error& e) {
+        return e.what();
+    }
+    return "(nothing thrown)";
 }
 
 TEST(CppFace, ReadyGeneratorsMatchTheCatalogue) {
@@ -144,6 +159,33 @@ TEST(CppFace, SpansViewsAndErrors) {
     EXPECT_EQ(status([&] { g.check(qal::bit_view(block, 0, 49)); }), crcErrSize);
     const uint32_t a = g(qal::bit_view(block, 0, 20), 7), b = g(qal::bit_view(block, 20, 24));
     EXPECT_EQ(g.combine(a, b, 24), g(qal::bit_view(block, 0, 44), 7));
+}
+
+// Every refusal says which call refused what: the length and where it
+// ends, the polynomial and its degree.
+TEST(CppFace, ErrorsNameWhatWasRefused) {
+    const std::span<const std::byte> d = digit_bytes();
+    std::byte block[9] = {};
+    const qal::bit_crc& g = qal::gcrc24c();
+    const CRCOptPoly rec = qal::make_record(0x107);
+    const std::string size = "crcErrSize: a length out of range: ";
+    const std::string degree = "crcErrPolyDegree: the polynomial's degree is not allowed here: ";
+    EXPECT_EQ(message([&] { qal::bit_view(d, 3, 70); }),
+              size + "bit_view: offset 3 + length 70 bits is beyond its bytes (72 bits)");
+    EXPECT_EQ(message([&] { qal::bit_view(d, 8, 8).subview(1, 8); }),
+              size + "subview: offset 1 + length 8 bits is beyond the view (8 bits)");
+    EXPECT_EQ(message([&] { g.attach(block, 70, 3); }),
+              size + "attach: offset 70 + length 3 bits is beyond the buffer (72 bits)");
+    EXPECT_EQ(message([&] { g.attach(block, 0, 49); }),
+              size + "attach: the 24 parity bits from bit 49 are beyond the buffer (72 bits)");
+    EXPECT_EQ(message([&] { g.check(qal::bit_view(block, 2, 47)); }),
+              size + "check: the 24 parity bits from bit 49 are beyond the view's bytes (72 bits)");
+    EXPECT_EQ(message([&] { qal::crc(d, 0x1234); }), degree + "crc: poly 0x1234 (degree 12)");
+    EXPECT_EQ(message([&] { qal::make_record(0x61); }), degree + "make_record: poly 0x61 (degree 6)");
+    EXPECT_EQ(message([] { qal::bit_crc(uint64_t(1) << 33); }), degree + "bit_crc: poly 0x200000000 (degree 33)");
+    EXPECT_EQ(message([&] { qal::crc(d, 0x18005, &rec); }),
+              "crcErrBadArg: the record is for another polynomial: crc: poly 0x18005 (degree 16), the record's 0x107 "
+              "(degree 8)");
 }
 
 // No bytes and no bits: the initial value reduced to the CRC's width, for

@@ -161,7 +161,8 @@ done <<EOF
 2|unknown option '--crc99'||\$T --crc99 $G
 2|--hex needs a value||\$T --hex
 2|--poly '0x1g': not a number .*must be a polynomial of degree 8, 16, 24 or 32||\$T --poly 0x1g $G
-2|--poly 0x180F: polynomial degree is not 8, 16, 24 or 32||\$T --poly 0x180F $G
+2|--poly 0x180F: polynomial degree 12 is not 8, 16, 24 or 32||\$T --poly 0x180F $G
+2|--poly 0x0: polynomial degree -1 is not 8, 16, 24 or 32||\$T --poly 0 $G
 2|--bits '-5': must be 1 to 2147483647 \(2\^31 - 1\)||\$T --bits -5 $G
 2|--bits '0': must be 1 to 2147483647||\$T --bits 0 $G
 2|--bits '2147483648': must be 1 to 2147483647||\$T --bits 2147483648 $G
@@ -279,6 +280,51 @@ for n in $((chunk - 1)) $chunk $((chunk + 1)) $((2 * chunk + 17)); do
   b=$("$tool" --gcrc24a --verify --bit-len $((8 * n)) "$tmp/sealed" | cut -d' ' -f3)
   [ "$a $b" = "ok ok" ] && ok || bad "$n bytes and their CRC: --verify says '$a', with --bit-len '$b'"
 done
+
+# -c reads back what qalcrc prints, a line per input: members of a file with
+# a blank in its name, of a file of megabytes, of text and of hex; --poly
+# with --init; generators with --bit-poly; standard input.  A changed CRC, a
+# changed or missing file, a list checked with another --init and a line
+# that qalcrc does not print (a --bits or --verify line among them) each
+# fail with status 1 and say why, while the other lines are still checked;
+# options that would be ignored are refused.  The commands run as the table
+# above runs its own, with the lists in $d/sums.
+s=$tmp/sums; mkdir "$s"
+printf 123456789 >"$s/a file"
+"$tool" "$s/a file" "$tmp/big" --string 'say "hi"' --hex 0102 >"$s/members"
+"$tool" --crc24a --poly 0x1814141AB --init 0x1234 "$s/a file" >"$s/poly"
+"$tool" --gcrc11 --bit-poly 0x61 --init 0x5A "$tmp/big" >"$s/generators"
+"$tool" --crc16 <"$tmp/big" >"$s/stdin"
+sed '1s/CRC24b 0x23EF52/CRC24b 0x23EF53/' "$s/members" >"$s/changed"
+printf 'CRC16 0x9867  %s\n' "$s/missing" >"$s/missing-file"
+{ echo 'hello'; "$tool" --crc24a --bits 8 --string 1; sed -n 1p "$s/members"
+  "$tool" --gcrc24c --verify --bit-len 44 --hex 313233343534988C40; } >"$s/improper"
+cp "$s/a file" "$s/grown" && "$tool" --crc24c "$s/grown" >"$s/grown.sum" && printf x >>"$s/grown"
+F="$s/a file"
+while IFS='|' read -r want_rc err want_out cmd; do
+  [ -n "$want_rc" ] && run_case "$want_rc" "$err" "$want_out" "$cmd"
+done <<EOF
+0||$F: OK;$tmp/big: OK;"say \"hi\"": OK;hex:0102: OK|\$T -c \$d/sums/members
+0||$F: OK|\$T --check-sums --init 0x1234 \$d/sums/poly
+0||$tmp/big: OK|\$T -c --init 0x5A --quiet \$d/sums/generators
+0||\(stdin\): OK|\$T -c \$d/sums/stdin <\$d/big
+1|a file: CRC24b is 0x23EF52, the list says 0x23EF53|$F: FAILED;$tmp/big: OK;"say \"hi\"": OK;hex:0102: OK|\$T -c \$d/sums/changed
+1|: 1 of 4 listed inputs did not match$|$F: FAILED;$tmp/big: OK;"say \"hi\"": OK;hex:0102: OK|\$T -c \$d/sums/changed
+1|grown: CRC24c is 0x[0-9A-F]{6}, the list says 0xF48279|$s/grown: FAILED|\$T -c \$d/sums/grown.sum
+1|: CRC-0x1814141AB is 0x[0-9A-F]{8}, the list says 0x[0-9A-F]{8}|$F: FAILED|\$T -c \$d/sums/poly
+1|missing: No such file or directory|$s/missing: FAILED open or read;$F: OK|\$T -c \$d/sums/missing-file \$d/sums/poly --init 0x1234
+1|: 1 of 2 listed inputs could not be read$|$s/missing: FAILED open or read;$F: OK|\$T -c \$d/sums/missing-file \$d/sums/poly --init 0x1234
+1|sums/improper:1: not a line that qalcrc prints \(no CRC in it\)|$F: OK|\$T -c \$d/sums/improper
+1|sums/improper:2: not a line that qalcrc prints|$F: OK|\$T -c \$d/sums/improper
+1|sums/improper:4: not a line that qalcrc prints|$F: OK|\$T -c \$d/sums/improper
+1|: 3 lines of the lists could not be checked: not qalcrc's output$|$F: OK|\$T -c \$d/sums/improper
+1|\(stdin\): standard input holds the list|\(stdin\): FAILED open or read|\$T -c <\$d/sums/stdin
+1|sums/nothing: No such file or directory||\$T -c \$d/sums/nothing
+1|: no line of qalcrc's output to check$||\$T -c \$d/empty
+2|-c takes what to compute from the lists||\$T -c --crc16 \$d/sums/members
+2|-c takes what to compute from the lists||\$T -c --gcrc6 \$d/sums/members
+2|--bit-len does not go with -c||\$T -c --bit-len 8 \$d/sums/members
+EOF
 
 # The processor check, on processors qemu emulates: Westmere lacks AVX2, BMI2
 # and LZCNT, Nehalem carry-less multiplication too; on Haswell the same run

@@ -42,4 +42,10 @@ std::string missing_cpu_features() {
     return missing;
 }
 
+std::string cpu_refusal() {
+    const std::string missing = missing_cpu_features();
+    if (missing.empty()) return missing;
+    return "this processor lacks " + missing + " (the qaleh4 library needs AVX2, BMI2, LZCNT and PCLMULQDQ)";
+}
+
 }  // namespace qalcrc

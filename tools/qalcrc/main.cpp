@@ -16,6 +16,7 @@
 #include "options.hpp"
 #include "output.hpp"
 #include "qaleh4.h"
+#include "sums.hpp"
 
 namespace qalcrc {
 namespace {
@@ -37,17 +38,13 @@ void refused(const Input& in, const char* label, CrcStatus s) {
     complain("%s: %s: %s", display_name(in).c_str(), label, status_text(s));
 }
 
-// The running CRCs of one input, chunk by chunk.  A member's first chunk
-// goes through the member's own byte-stream function; every later one
-// through the generic CRC with the member's polynomial and the CRC so far as
-// its initial value, which continues the register exactly where the last
-// chunk left it: the same CRC as one call over the whole input.
+// The running CRCs of one input, chunk by chunk, each through qalCrcChain
+// from the CRC so far, which continues the register exactly where the last
+// chunk left it: the same CRC as one call over the whole input.  A member's
+// first chunk goes through the member's own byte-stream function.
 class Running {
 public:
     explicit Running(const Options& o) : o_(o), crc_(kCrcCount), status_(kCrcCount + 1, crcOk) {
-        for (size_t m = 0; m < kCrcCount; ++m) {
-            if (o.chosen[m]) status_[m] = qalsGenCRCOptPoly_8u(int64_t(kCrcs[m].poly), &records_[m]);
-        }
         // Until a byte comes, the CRCs are those of the empty message: the
         // initial values as CRCs of their widths count them (the members
         // start at zero).  An empty input prints them as they are; the
@@ -55,19 +52,19 @@ public:
         generic_ = o.generic.on ? low_bits(o.generic.init, o.generic.degree) : 0;
     }
 
-    void add(const uint8_t* p, size_t len) {
-        const int32_t n = int32_t(len);  // at most kChunkBytes
+    void add(const uint8_t* p, size_t n) {
         for (size_t m = 0; m < kCrcCount; ++m) {
             if (!o_.chosen[m] || status_[m] != crcOk) continue;
             const Crc& c = kCrcs[m];
-            status_[m] = started_ ? qalsCRC_8u(p, n, int64_t(c.poly), &records_[m], crc_[m], &crc_[m])
-                                  : c.bytes(p, n, &crc_[m]);
+            // The members' polynomials are built into the generic CRC: no
+            // record.
+            status_[m] = qalCrcChain(p, n, int64_t(c.poly), nullptr, crc_[m], started_ ? nullptr : c.bytes, &crc_[m]);
         }
         const Generic& g = o_.generic;
         CrcStatus& gs = status_.back();
         if (g.on && gs >= 0) {
-            const CrcStatus s = qalsCRC_8u(p, n, int64_t(g.poly), g.use_record ? &g.record : nullptr, generic_,
-                                           &generic_);
+            const CrcStatus s =
+                qalCrcChain(p, n, int64_t(g.poly), g.use_record ? &g.record : nullptr, generic_, nullptr, &generic_);
             if (s < 0) gs = s;  // the warning of the bitwise kernel still delivers the CRC
         }
         started_ = true;
@@ -100,7 +97,6 @@ private:
     const Options& o_;
     std::vector<uint32_t> crc_;
     std::vector<CrcStatus> status_;  // per row, then the generic CRC's
-    CRCOptPoly records_[kCrcCount] = {};
     uint32_t generic_ = 0;
     bool started_ = false;
 };
@@ -162,15 +158,18 @@ bool crc_line(const Options& o, const Input& in, std::string& line) {
     return crcs.fields(in, line);
 }
 
+// The fields of one input's line, in the mode the options choose.
+bool input_line(const Options& o, const std::vector<Generator>& gens, const Input& in, std::string& line) {
+    return gens.empty() ? crc_line(o, in, line) : bit_exact_line(o, gens, in, line);
+}
+
 int run(Options& o) {
     if (o.mode == Options::Help) {
         usage();
         return 0;
     }
-    const std::string missing = missing_cpu_features();
-    if (!missing.empty()) {
-        complain("this processor lacks %s (the qaleh4 library needs AVX2, BMI2, LZCNT and PCLMULQDQ)",
-                 missing.c_str());
+    if (const std::string refusal = cpu_refusal(); !refusal.empty()) {
+        complain("%s", refusal.c_str());
         return 1;
     }
     switch (o.mode) {
@@ -180,12 +179,13 @@ int run(Options& o) {
         case Options::Help:
         case Options::Crcs: break;
     }
+    if (o.sums) return check_sums(o, input_line);
     prepare_generic(o.generic);
     const std::vector<Generator> gens = prepare_generators(o.bit_exact);
     int rc = 0;
     for (const Input& in : o.inputs) {
         std::string line;
-        if (gens.empty() ? crc_line(o, in, line) : bit_exact_line(o, gens, in, line)) {
+        if (input_line(o, gens, in, line)) {
             say("%s%s\n", line.c_str(), display_name(in).c_str());
         } else {
             rc = 1;

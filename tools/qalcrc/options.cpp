@@ -125,6 +125,8 @@ const Option kOptions[] = {
     {"--verify", false, [](Options& o, const char*, const char*) { o.bit_exact.verify = true; }},
     {"--attach", false, [](Options& o, const char*, const char*) { o.bit_exact.attach = true; }},
     {"--quiet", false, [](Options& o, const char*, const char*) { o.quiet = true; }},
+    {"-c", false, [](Options& o, const char*, const char*) { o.sums = true; }},
+    {"--check-sums", false, [](Options& o, const char*, const char*) { o.sums = true; }},
     {"--no-record", false, [](Options& o, const char*, const char*) { o.generic.use_record = false; }},
     {"--bits", true,
      [](Options& o, const char* n, const char* v) {
@@ -160,6 +162,19 @@ int find_row(const std::string& arg, const char* qal::catalogue::Crc::*column) {
 void prepare(Options& o) {
     const Generic& g = o.generic;
     const BitExact& x = o.bit_exact;
+    if (o.sums) {
+        // The lists say what to compute; --init is the initial value of
+        // their --poly and bit-exact fields.
+        if (o.any_member || g.on || o.bits.on || x.on()) {
+            usage_error("-c takes what to compute from the lists: no member, --poly, --bits or generator");
+        }
+        for (const char* name : {"--no-record", "--src-offset", "--dst-offset", "--bit-offset", "--bit-len",
+                                 "--verify", "--attach"}) {
+            if (o.given(name)) usage_error("%s does not go with -c", name);
+        }
+        if (o.inputs.empty()) o.inputs.push_back({Input::File, "-"});
+        return;
+    }
     if (x.on()) {
         if (o.any_member || g.on || o.bits.on) {
             usage_error("--gcrc*/--bit-poly do not go with members, --poly or --bits");
@@ -172,7 +187,7 @@ void prepare(Options& o) {
         for (const char* name : {"--bit-offset", "--bit-len", "--verify", "--attach"}) {
             if (o.given(name)) usage_error("%s needs --gcrc* or --bit-poly", name);
         }
-        if (!g.on && o.given("--init")) usage_error("--init needs --poly, --bit-poly or --gcrc*");
+        if (!g.on && o.given("--init")) usage_error("--init needs --poly, --bit-poly, --gcrc* or -c");
     }
     if (!g.on && o.given("--no-record")) usage_error("--no-record needs --poly");
     if (o.bits.on && g.on) usage_error("--bits applies to the members, not to --poly");
@@ -194,6 +209,12 @@ bool BitExact::on() const { return poly_on || std::find(chosen.begin(), chosen.e
 void prepare_generic(Generic& g) {
     if (!g.on) return;
     const CrcStatus s = qalsGenCRCOptPoly_8u(int64_t(g.poly), &g.record);
+    if (s == crcErrPolyDegree) {
+        // The only refusal of a record: say which degree it got.
+        complain("--poly %s: polynomial degree %d is not 8, 16, 24 or 32", hex_poly(g.poly).c_str(),
+                 qalPolyDegree(g.poly));
+        std::exit(2);
+    }
     if (s != crcOk) {
         complain("--poly %s: %s", hex_poly(g.poly).c_str(), status_text(s));
         std::exit(2);

@@ -56,6 +56,7 @@ struct Options {
     BitString bits;
     BitExact bit_exact;
     bool quiet = false;  // no progress line
+    bool sums = false;   // -c: the inputs are lists of qalcrc's lines to check
     // The options of the command line as given, so that an option that
     // needs another is refused whatever its value.
     std::vector<std::string> given_options;

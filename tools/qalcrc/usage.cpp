@@ -18,12 +18,13 @@ void usage() {
         "       %s [MEMBER...] --poly P [--init I] [--no-record] [INPUT...]\n"
         "       %s GENERATOR... [--bit-offset S] [--bit-len N] [--init I]\n"
         "              [--verify | --attach] [INPUT...]\n"
+        "       %s -c [--init I] [LIST...]\n"
         "       %s --list | --check | --version | --help\n"
         "\n"
         "Prints the CRC of each input, one line per input.\n"
         "\n"
         "Members (any number; default --all):\n",
-        g_prog, g_prog, g_prog, g_prog, g_prog);
+        g_prog, g_prog, g_prog, g_prog, g_prog, g_prog);
     for (const Crc& c : kCrcs) {
         if (member(c)) say("  --%-9s %s, polynomial %s\n", c.option, c.name, hex_poly(c.poly).c_str());
     }
@@ -61,6 +62,16 @@ void usage() {
         "  --attach          also show the bytes that hold the parity bits written\n"
         "                    after the block, from the byte where they start\n"
         "\n"
+        "Checking what qalcrc printed:\n"
+        "  -c, --check-sums  the inputs are lists of qalcrc's lines (of members,\n"
+        "                    --poly and generators, each input whole): every\n"
+        "                    line's input is read again and its CRCs compared;\n"
+        "                    prints \"NAME: OK\" or \"NAME: FAILED\" a line each, and\n"
+        "                    exit status 1 on a mismatch, an unreadable input or a\n"
+        "                    line qalcrc does not print.  --init I: the initial\n"
+        "                    value the lists' --poly and generator lines were made\n"
+        "                    with (default 0)\n"
+        "\n"
         "The library:\n"
         "  --check     the check table: the CRC of \"123456789\" by every function\n"
         "              and path, each member and built-in polynomial, against the\n"
@@ -95,6 +106,7 @@ void usage() {
         "      CRC-0x107 0x97  hex:31\n"
         "  %s --gcrc24c --bit-len 44 --attach --string 123456\n"
         "      gCRC24C 0x4988C4 at byte 5: 34 98 8C 40  \"123456\"\n"
+        "  %s --crc24c big.bin >sums; %s -c sums\n"
         "  %s --list\n"
         "  %s --check\n"
         "  %s --version\n"
@@ -102,9 +114,10 @@ void usage() {
         "The manual: man qalcrc.\n"
         "\n"
         "Exit status: 0 when every input was read and its CRC printed, 1 when an\n"
-        "input could not be used, the output could not be written or the processor\n"
-        "lacks what the library needs, 2 for a usage error.\n",
-        g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog);
+        "input could not be used, a line of -c did not match, the output could not\n"
+        "be written or the processor lacks what the library needs, 2 for a usage\n"
+        "error.\n",
+        g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog);
 }
 
 }  // namespace qalcrc
