@@ -38,10 +38,12 @@
 namespace qal {
 
 // A refused argument: status() is the C status (crcErrSize, ...), what() its
-// qalStatusText.
+// qalStatusText, or the text a face gives for its own meaning of the status
+// (qalcrc.hpp).
 class crc_error : public std::invalid_argument {
 public:
     explicit crc_error(CrcStatus s) : std::invalid_argument(qalStatusText(s)), status_(s) {}
+    crc_error(CrcStatus s, const char* what) : std::invalid_argument(what), status_(s) {}
     CrcStatus status() const noexcept { return status_; }
 
 private:
