@@ -18,12 +18,7 @@ needed=$(needed "$lib")
 check "library needs only the core library and libc (has: $needed)" \
   '[ -z "$(tr " " "\n" <<<"$needed" | grep -v -x -e libqalcore.so.1 -e libc.so.6 -e "")" ]'
 check "library needs the core library" 'grep -q libqalcore.so.1 <<<"$needed"'
-# Objects in the sections written at run time (.data, .bss): the width word alone, 4 bytes.
-writable=$(writable "$lib")
-check "library's only writable data is the width word (has: $writable)" \
-  '[ "$writable" = "0000000000000004 qal::cpu::g_fold_width" ]'
-data_size=$(data_size "$lib")
-check "library has no initialised writable data" '[ -z "$data_size" ] || [ $((16#$data_size)) = 0 ]'
+check_width_word_only "$lib"
 
 # Instructions beyond the AVX2 generation only in the units of the wide
 # passes: EVEX-encoded ones (first opcode byte 0x62 in 64-bit code) only in

@@ -12,10 +12,6 @@ want=$(sorted "qalCrcInit qalCrcInitNamed qalCrcCatalogue qalCrcCompute qalCrcSt
 check "library exports exactly: $want" '[ "$(exports "$lib")" = "$want" ]'
 needed=$(needed "$lib")
 check "library needs at most libc (has: $needed)" '[ -z "$(tr " " "\n" <<<"$needed" | grep -v -x -e libc.so.6 -e "")" ]'
-writable=$(writable "$lib")
-check "library's only writable data is the width word (has: $writable)" \
-  '[ "$writable" = "0000000000000004 qal::cpu::g_fold_width" ]'
-size=$(data_size "$lib")
-check "library has no initialised writable data" '[ -z "$size" ] || [ $((16#$size)) = 0 ]'
+check_width_word_only "$lib"
 check_loadable "$lib"
 exit $fail

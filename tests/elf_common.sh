@@ -10,10 +10,17 @@ exports() { readelf -W --dyn-syms "$1" | awk 'NR > 3 && $7 != "UND" && $5 != "LO
 sorted() { tr ' ' '\n' <<<"$1" | sort | tr '\n' ' ' | sed 's/ $//'; }
 # The libraries it needs, on one line.
 needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' '; }
-# Objects in the sections written at run time (.data, .bss): size and name.
-writable() { objdump -t -C "$1" | awk '($4 == ".data" || $4 == ".bss") && $3 == "O" {print $5, $6}' | tr '\n' ' ' | sed 's/ $//'; }
-# The size of .data (empty when there is none).
-data_size() { readelf -S -W "$1" | awk '$2 == ".data" {print $6}'; }
+# The only objects in the sections written at run time (.data, .bss): the
+# word that keeps the width of the folding passes, 4 bytes; and no
+# initialised writable data at all.
+check_width_word_only() {
+  local lib=$1 writable size
+  writable=$(objdump -t -C "$lib" | awk '($4 == ".data" || $4 == ".bss") && $3 == "O" {print $5, $6}' | tr '\n' ' ' | sed 's/ $//')
+  check "library's only writable data is the width word (has: $writable)" \
+    '[ "$writable" = "0000000000000004 qal::cpu::g_fold_width" ]'
+  size=$(readelf -S -W "$lib" | awk '$2 == ".data" {print $6}')
+  check "library has no initialised writable data" '[ -z "$size" ] || [ $((16#$size)) = 0 ]'
+}
 
 # What every library of the project is: no code at load or unload, a
 # SONAME, RUNPATH $ORIGIN, no thread-local storage.

@@ -399,7 +399,9 @@ TEST(ModelErrors, ComputeAndUpdateRefuseNullPointersAndTakeEmptyMessages) {
 
 // docs/models.md lists the table between its two markers, as written here
 // from the table: a change of the table that the page misses fails, and the
-// page's new text is written beside the test program to copy over.
+// page's new text is written beside the test program to copy over.  Read on
+// the build's own system only (not from a Windows program under wine).
+#if !defined(_WIN32)
 std::string hex(uint64_t v, uint32_t w) {
     char s[24];
     std::snprintf(s, sizeof s, "0x%0*llX", int((w + 3) / 4), (unsigned long long)v);
@@ -425,9 +427,6 @@ std::string models_page_table() {
 }
 
 TEST(ModelDocs, TheCataloguePageListsTheTable) {
-#if defined(_WIN32)
-    GTEST_SKIP() << "the page is read on the build's own system";
-#else
     std::ifstream f(QAL_MODELS_PAGE);
     ASSERT_TRUE(f) << QAL_MODELS_PAGE;
     std::stringstream all;
@@ -444,7 +443,7 @@ TEST(ModelDocs, TheCataloguePageListsTheTable) {
         FAIL() << "docs/models.md does not list the table as it stands: the page as it should be is in models.md "
                   "in the test's working folder";
     }
-#endif
 }
+#endif
 
 }  // namespace
