@@ -46,17 +46,17 @@ License: Expat
   # the same text.
   execute_process(COMMAND gzip -9nf ${_dir}/changelog.Debian COMMAND_ERROR_IS_FATAL ANY)
 
-  # libqaleh4 and libqalcrc need nothing from the C library, so link none:
-  # lintian's rule that every shared library links libc does not apply.
+  # libqaleh4 needs nothing from the C library, so links none: lintian's
+  # rule that every shared library links libc does not apply.  libqalcrc
+  # links none either, and needs no library at all: lintian does not report
+  # it, so it needs no override.
   if(_comp STREQUAL "runtime")
     set(_over ${_root}/${_comp}${CPACK_PACKAGING_INSTALL_PREFIX}/share/lintian/overrides)
     file(MAKE_DIRECTORY ${_over})
     file(WRITE ${_over}/${_pkg}
 "# libqaleh4 calls nothing of the C library (its only dependency is the core
-# library libqalcore), nor does libqalcrc (which has none); the link adds no
-# libc that would go unused.
+# library libqalcore); the link adds no libc that would go unused.
 ${_pkg}: library-not-linked-against-libc [${CPACK_QAL_LIBDIR}/libqaleh4.so.${CPACK_PACKAGE_VERSION}]
-${_pkg}: library-not-linked-against-libc [${CPACK_QAL_LIBDIR}/libqalcrc.so.${CPACK_PACKAGE_VERSION}]
 ")
   endif()
 
