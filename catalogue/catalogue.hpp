@@ -5,14 +5,16 @@
 // --list, its member options) are all driven from this one table, so a CRC
 // added here reaches every one of them without another edit.
 //
-// It names only the public interface (qaleh4.h) and plain values: nothing of
-// the library's internals, so that the shipped tool may include it too.
+// It names only the public interfaces (qaleh4.h, and the table of CRC
+// models over qalcrc.h) and plain values: nothing of the library's
+// internals, so that the shipped tool may include it too.
 //
 // Every row follows the library's convention: the register starts at `init`
 // (its low `width` bits), bytes go in most significant bit first, nothing is
 // reflected and no final value is xored.  `check` is the CRC of the nine
-// ASCII bytes "123456789".  The values of this table are the library's own
-// statement; a test holds the independently published ones against it.
+// ASCII bytes "123456789".  Width, polynomial, initial value and check come
+// from the one table of CRC models (qalcrc_models.hpp), by name at compile
+// time; the tests compute them independently and hold them against it.
 #ifndef QAL_CATALOGUE_HPP
 #define QAL_CATALOGUE_HPP
 
@@ -20,6 +22,7 @@
 #include <cstdint>
 
 #include "qaleh4.h"
+#include "qalcrc_models.hpp"
 
 namespace qal::catalogue {
 
@@ -45,30 +48,55 @@ struct Crc {
     const char* gcrc;
 };
 
+// A row over a model of the table in qalcrc_models.hpp, which gives its
+// width, polynomial, initial value and check: no value of a model is kept
+// here a second time.  A model outside the library's convention (reflected,
+// or with a final xor) makes a row of width 0, which rows_consistent()
+// refuses; a name that is not in the table does not compile.
+constexpr QalCrcParams model(const char* name) { return kModels[find_model(name)]; }
+// A model whose output is not reflected, without its final xor: the
+// register itself is then the CRC.
+constexpr QalCrcParams without_xorout(QalCrcParams p) {
+    p.check ^= p.xorout;
+    p.residue = 0;
+    p.xorout = 0;
+    return p;
+}
+constexpr Crc row(const char* name, const char* option, const QalCrcParams& m, ByteFn bytes, BitFn bits,
+                  uint32_t check_bits_3_69, int builtin, const char* gcrc) {
+    const bool convention = m.refin == 0 && m.refout == 0 && m.xorout == 0 && m.width <= 32;
+    return {name,  option, convention ? m.width : 0, uint64_t(1) << m.width | m.poly, uint32_t(m.init),
+            uint32_t(m.check), bytes, bits, check_bits_3_69, builtin, gcrc};
+}
+constexpr Crc row(const char* name, int builtin = -1, const char* gcrc = nullptr) {
+    return row(name, nullptr, model(name), nullptr, nullptr, 0, builtin, gcrc);
+}
+
 // clang-format off
 inline constexpr Crc kCrcs[] = {
-    // name               option    w   poly         init        check       bytes          bits           3..68     rec gcrc
-    {"CRC16",             "crc16",  16, 0x11023,     0,          0x9867,     qalsCRC16_8u,  qalsCRC16_1u,  0x290F,    0, nullptr},
-    {"CRC24a",            "crc24a", 24, 0x1864CFB,   0,          0xCDE703,   qalsCRC24a_8u, qalsCRC24a_1u, 0x3C48E6,  3, "gcrc24a"},
-    {"CRC24b",            "crc24b", 24, 0x1800063,   0,          0x23EF52,   qalsCRC24b_8u, qalsCRC24b_1u, 0xAAE731,  4, "gcrc24b"},
-    {"CRC24c",            "crc24c", 24, 0x1B2B117,   0,          0xF48279,   qalsCRC24c_8u, qalsCRC24c_1u, 0x0FAEC8,  5, "gcrc24c"},
-    {"CRC-16/XMODEM",     nullptr,  16, 0x11021,     0,          0x31C3,     nullptr,       nullptr,       0,         1, "gcrc16"},
-    {"CRC-16/IBM-3740",   nullptr,  16, 0x11021,     0xFFFF,     0x29B1,     nullptr,       nullptr,       0,         1, nullptr},
-    {"CRC-16/T10-DIF",    nullptr,  16, 0x18BB7,     0,          0xD0DB,     nullptr,       nullptr,       0,         2, nullptr},
-    {"CRC-24/OPENPGP",    nullptr,  24, 0x1864CFB,   0xB704CE,   0x21CF02,   nullptr,       nullptr,       0,         3, nullptr},
-    {"CRC-32, init 0",    nullptr,  32, 0x104C11DB7, 0,          0x89A1897F, nullptr,       nullptr,       0,         6, nullptr},
-    {"CRC-32/MPEG-2",     nullptr,  32, 0x104C11DB7, 0xFFFFFFFF, 0x0376E6E7, nullptr,       nullptr,       0,         6, nullptr},
-    {"CRC-8/SMBUS",       nullptr,   8, 0x107,       0,          0xF4,       nullptr,       nullptr,       0,        -1, nullptr},
-    {"CRC-16/UMTS",       nullptr,  16, 0x18005,     0,          0xFEE8,     nullptr,       nullptr,       0,        -1, nullptr},
-    {"CRC-24/FLEXRAY-A",  nullptr,  24, 0x15D6DCB,   0xFEDCBA,   0x7979BD,   nullptr,       nullptr,       0,        -1, nullptr},
-    {"CRC-32/AIXM",       nullptr,  32, 0x1814141AB, 0,          0x3010BF7F, nullptr,       nullptr,       0,        -1, nullptr},
-    {"CRC-32/XFER",       nullptr,  32, 0x1000000AF, 0,          0xBD0BE338, nullptr,       nullptr,       0,        -1, nullptr},
+    //  name       option    model          bytes          bits           3..68     rec gcrc
+    row("CRC16",  "crc16",  model("CRC16"),  qalsCRC16_8u,  qalsCRC16_1u,  0x290F,   0, nullptr),
+    row("CRC24a", "crc24a", model("CRC24a"), qalsCRC24a_8u, qalsCRC24a_1u, 0x3C48E6, 3, "gcrc24a"),
+    row("CRC24b", "crc24b", model("CRC24b"), qalsCRC24b_8u, qalsCRC24b_1u, 0xAAE731, 4, "gcrc24b"),
+    row("CRC24c", "crc24c", model("CRC24c"), qalsCRC24c_8u, qalsCRC24c_1u, 0x0FAEC8, 5, "gcrc24c"),
+    //  name                 rec gcrc
+    row("CRC-16/XMODEM",     1,  "gcrc16"),
+    row("CRC-16/IBM-3740",   1),
+    row("CRC-16/T10-DIF",    2),
+    row("CRC-24/OPENPGP",    3),
+    row("CRC-32, init 0", nullptr, without_xorout(model("CRC-32/CKSUM")), nullptr, nullptr, 0, 6, nullptr),
+    row("CRC-32/MPEG-2",     6),
+    row("CRC-8/SMBUS"),
+    row("CRC-16/UMTS"),
+    row("CRC-24/FLEXRAY-A"),
+    row("CRC-32/AIXM"),
+    row("CRC-32/XFER"),
     // The other generators of TS 38.212 5.1 and TS 36.212 5.1.1, served only
     // by the bit-exact face; `check` is the CRC of the 72 bits of "123456789",
     // most significant bit of each byte first.
-    {"gCRC6",             nullptr,   6, 0x61,        0,          0x15,       nullptr,       nullptr,       0,        -1, "gcrc6"},
-    {"gCRC11",            nullptr,  11, 0xE21,       0,          0x5CA,      nullptr,       nullptr,       0,        -1, "gcrc11"},
-    {"gCRC8",             nullptr,   8, 0x19B,       0,          0xEA,       nullptr,       nullptr,       0,        -1, "gcrc8"},
+    row("gCRC6",             -1, "gcrc6"),
+    row("gCRC11",            -1, "gcrc11"),
+    row("gCRC8",             -1, "gcrc8"),
 };
 // clang-format on
 inline constexpr size_t kCrcCount = sizeof kCrcs / sizeof kCrcs[0];

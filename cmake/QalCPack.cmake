@@ -1,8 +1,13 @@
 # SPDX-License-Identifier: MIT
 # Debian packages, made by CPack from the install components:
-#   libqaleh4-1    runtime      the two shared libraries
-#   libqaleh4-dev  development  header, development links, static libraries,
-#                               CMake package, pkg-config file
+#   libqaleh4-1    runtime      the three shared libraries (qaleh4, its core
+#                               library, and the CRC models' qalcrc)
+#   libqaleh4-dev  development  headers, development links, static libraries,
+#                               CMake package, pkg-config files
+# qalcrc goes into the same two packages rather than packages of its own:
+# it is built from the same sources at the same version and SONAME, its
+# CMake target is in the same package (qaleh4::qalcrc), and the tool that
+# depends on libqaleh4-1 is its command-line face.
 #   qalcrc         qalcrc       the command-line tool and its manual page
 # (The fourth, python3-qaleh4, is the Python module's project's:
 # packaging/python3-qaleh4.cmake.)
@@ -45,9 +50,12 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/l
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "fast CRCs for the AVX2 generation of x86-64 - shared libraries
 qaleh4 computes CRC16, the 3GPP CRC24a, CRC24b and CRC24c over bytes and
 over bit strings, and generic CRCs of degree 8, 16, 24 and 32, with
-carry-less multiplication on processors with AVX2.
+carry-less multiplication on processors with AVX2; qalcrc computes every
+parametrised CRC of width 1 to 64 and the catalogue of published CRCs by
+name.
 .
-This package holds the shared libraries libqaleh4 and libqalcore.")
+This package holds the shared libraries libqaleh4, libqalcore and
+libqalcrc.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libqaleh4-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
@@ -55,10 +63,12 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libqaleh4-1 ${_qal_exact}")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "fast CRCs for the AVX2 generation of x86-64 - development files
 qaleh4 computes CRC16, the 3GPP CRC24a, CRC24b and CRC24c over bytes and
 over bit strings, and generic CRCs of degree 8, 16, 24 and 32, with
-carry-less multiplication on processors with AVX2.
+carry-less multiplication on processors with AVX2; qalcrc computes every
+parametrised CRC of width 1 to 64 and the catalogue of published CRCs by
+name.
 .
 This package holds the headers, the static libraries, the CMake package
-(find_package(qaleh4)) and the pkg-config file.")
+(find_package(qaleh4)) and the pkg-config files qaleh4 and qalcrc.")
 
 set(CPACK_DEBIAN_QALCRC_PACKAGE_NAME qalcrc)
 set(CPACK_DEBIAN_QALCRC_PACKAGE_SECTION utils)

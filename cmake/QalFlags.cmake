@@ -66,6 +66,20 @@ if(WIN32)
   list(APPEND QAL_WIDE512_FLAGS -Wa,-muse-unaligned-vector-move)
 endif()
 
+# qal_library_objects(TARGET BUILDING_DEFINE STATIC_DEFINES...)
+#   How the objects of one of the libraries compile: the library's flags and
+#   instruction set, position-independent, BUILDING_DEFINE for themselves
+#   (the headers then export rather than import on Windows), and in a static
+#   build STATIC_DEFINES for everything that links them.
+function(qal_library_objects target building)
+  target_compile_definitions(${target} PRIVATE ${building})
+  target_compile_options(${target} PRIVATE ${QAL_LIBRARY_CXX_FLAGS} ${QAL_ISA_FLAGS})
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  if(QAL_LIBRARY_TYPE STREQUAL "STATIC")
+    target_compile_definitions(${target} PUBLIC ${ARGN})
+  endif()
+endfunction()
+
 # qal_library_link(TARGET MAP STATIC_DEFINE)
 #   How one of the two libraries links.  A static library carries
 #   STATIC_DEFINE as a define for itself and for everything that links it,

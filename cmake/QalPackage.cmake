@@ -53,14 +53,22 @@ foreach(_qal_dir LIBDIR INCLUDEDIR)
     set(QAL_PC_${_qal_dir} "\${prefix}/${CMAKE_INSTALL_${_qal_dir}}")
   endif()
 endforeach()
+# The library of CRC models has its own module, qalcrc, the same way with
+# its own define and no core library.
 if(QAL_LIBRARY_TYPE STREQUAL "STATIC")
   set(QAL_PC_CFLAGS " -DQALEH4_STATIC")
   set(QAL_PC_CFLAGS_PRIVATE "")
+  set(QAL_PC_CRC_CFLAGS " -DQALCRC_STATIC")
+  set(QAL_PC_CRC_CFLAGS_PRIVATE "")
 else()
   set(QAL_PC_CFLAGS "")
   set(QAL_PC_CFLAGS_PRIVATE "Cflags.private: -DQALEH4_STATIC")
+  set(QAL_PC_CRC_CFLAGS "")
+  set(QAL_PC_CRC_CFLAGS_PRIVATE "Cflags.private: -DQALCRC_STATIC")
 endif()
-configure_file(${PROJECT_SOURCE_DIR}/cmake/qaleh4.pc.in
-  ${PROJECT_BINARY_DIR}/package/qaleh4.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/package/qaleh4.pc DESTINATION ${QAL_PC_DIR}
-  COMPONENT development)
+foreach(_qal_pc qaleh4 qalcrc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/${_qal_pc}.pc.in
+    ${PROJECT_BINARY_DIR}/package/${_qal_pc}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/package/${_qal_pc}.pc DESTINATION ${QAL_PC_DIR}
+    COMPONENT development)
+endforeach()

@@ -49,11 +49,15 @@ namespace qal {
 // refused: "crcErrSize: a length out of range: bit_view: offset 40 + length
 // 44 bits is beyond its bytes (72 bits)", "crcErrPolyDegree: the
 // polynomial's degree is not allowed here: crc: poly 0x1234 (degree 12)".
+// A face with a meaning of its own for a status gives its own text
+// (qalcrc.hpp, with own_text).
 class crc_error : public std::invalid_argument {
 public:
     explicit crc_error(CrcStatus s) : std::invalid_argument(qalStatusText(s)), status_(s) {}
     crc_error(CrcStatus s, const std::string& detail)
         : std::invalid_argument(std::string(qalStatusText(s)) + ": " + detail), status_(s) {}
+    struct own_text {};
+    crc_error(CrcStatus s, own_text, const char* what) : std::invalid_argument(what), status_(s) {}
     CrcStatus status() const noexcept { return status_; }
 
 private:

@@ -47,7 +47,9 @@ License: Expat
   execute_process(COMMAND gzip -9nf ${_dir}/changelog.Debian COMMAND_ERROR_IS_FATAL ANY)
 
   # libqaleh4 needs nothing from the C library, so links none: lintian's
-  # rule that every shared library links libc does not apply.
+  # rule that every shared library links libc does not apply.  libqalcrc
+  # links none either, and needs no library at all: lintian does not report
+  # it, so it needs no override.
   if(_comp STREQUAL "runtime")
     set(_over ${_root}/${_comp}${CPACK_PACKAGING_INSTALL_PREFIX}/share/lintian/overrides)
     file(MAKE_DIRECTORY ${_over})

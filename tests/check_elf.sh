@@ -7,25 +7,18 @@
 # its folding passes, and only its wide units use wider instructions.
 set -u
 lib=$1 core=$2
-fail=0
-check() { if ! eval "$2"; then echo "FAILED: $1"; fail=1; else echo "ok: $1"; fi; }
+. "$(dirname "$0")/elf_common.sh"
 
 expected="qaleGetLibVersion qalsCRC16_8u qalsCRC24a_8u qalsCRC24b_8u qalsCRC24c_8u qalsCRC16_1u qalsCRC24a_1u qalsCRC24b_1u qalsCRC24c_1u qalsCRC_8u qalsGenCRCOptPoly_8u"
-exports() { readelf -W --dyn-syms "$1" | awk 'NR > 3 && $7 != "UND" && $5 != "LOCAL" {print $8}' | sed 's/@.*//' | sort | tr '\n' ' ' | sed 's/ $//'; }
-want=$(tr ' ' '\n' <<<"$expected" | sort | tr '\n' ' ' | sed 's/ $//')
+want=$(sorted "$expected")
 
 check "library exports exactly: $want" '[ "$(exports "$lib")" = "$want" ]'
 check "core library exports exactly ownGetFeature" '[ "$(exports "$core")" = "ownGetFeature" ]'
-needed=$(readelf -d "$lib" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
+needed=$(needed "$lib")
 check "library needs only the core library and libc (has: $needed)" \
   '[ -z "$(tr " " "\n" <<<"$needed" | grep -v -x -e libqalcore.so.1 -e libc.so.6 -e "")" ]'
 check "library needs the core library" 'grep -q libqalcore.so.1 <<<"$needed"'
-# Objects in the sections written at run time (.data, .bss): the width word alone, 4 bytes.
-writable=$(objdump -t -C "$lib" | awk '($4 == ".data" || $4 == ".bss") && $3 == "O" {print $5, $6}' | tr '\n' ' ' | sed 's/ $//')
-check "library's only writable data is the width word (has: $writable)" \
-  '[ "$writable" = "0000000000000004 qal::cpu::g_fold_width" ]'
-data_size=$(readelf -S -W "$lib" | awk '$2 == ".data" {print $6}')
-check "library has no initialised writable data" '[ -z "$data_size" ] || [ $((16#$data_size)) = 0 ]'
+check_width_word_only "$lib"
 
 # Instructions beyond the AVX2 generation only in the units of the wide
 # passes: EVEX-encoded ones (first opcode byte 0x62 in 64-bit code) only in
@@ -45,11 +38,5 @@ check "VPCLMULQDQ on wide registers only in the wide units${wide_clmul_outside:+
   '[ -z "$wide_clmul_outside" ]'
 check "the 256-bit units use VPCLMULQDQ on 256-bit registers" 'grep -q "vpclmul.*%ymm" <<<"$code"'
 
-for f in "$lib" "$core"; do
-  n=$(basename "$f")
-  check "$n has no constructors or destructors" '! readelf -d "$f" | grep -q -E "\((INIT|FINI|INIT_ARRAY|FINI_ARRAY|PREINIT_ARRAY)\)"'
-  check "$n has a SONAME" 'readelf -d "$f" | grep -q "(SONAME)"'
-  check "$n has RUNPATH \$ORIGIN" 'readelf -d "$f" | grep -q "(RUNPATH).*\[\$ORIGIN\]"'
-  check "$n has no TLS" '! readelf -l -W "$f" | grep -q " TLS "'
-done
+for f in "$lib" "$core"; do check_loadable "$f"; done
 exit $fail

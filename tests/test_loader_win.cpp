@@ -2,7 +2,8 @@
 //
 // qaleh4.dll as the Windows loader sees it: its exports by name and by
 // ordinal, its only import, its entry point and image, and its version
-// resource.  The program sits beside the built qaleh4.dll and the real
+// resource; and qalcrc.dll, the library of CRC models, which imports
+// nothing.  The program sits beside the built qaleh4.dll and the real
 // qalcore.dll and loads the library at run time, so that it is the file's own
 // tables that are read, not an import library's.
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "qalcrc.h"
 #include "qaleh4.h"
 
 namespace {
@@ -189,6 +191,64 @@ TEST_F(Loader, ExportedFunctionsComputeThroughTheRealGate) {
     data.push_back(uint8_t(crc));
     ASSERT_EQ(crc24a(data.data(), int32_t(data.size()), &crc), crcOk);
     EXPECT_EQ(crc, 0u);
+}
+
+// qalcrc.dll: its eight exports by name and by ordinal in alphabetical
+// order, no import at all (no C runtime, no core library), no writable data
+// but its width word, an entry that only succeeds, no TLS and no time stamp;
+// and a call through its ordinal table.
+class ModelsLoader : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { dll_ = LoadLibraryW(beside_this_program(L"qalcrc.dll").c_str()); }
+    static void TearDownTestSuite() {
+        if (dll_ != nullptr) FreeLibrary(dll_);
+        dll_ = nullptr;
+    }
+    void SetUp() override { ASSERT_NE(dll_, nullptr) << "LoadLibrary failed, error " << GetLastError(); }
+    static HMODULE dll_;
+};
+HMODULE ModelsLoader::dll_ = nullptr;
+
+TEST_F(ModelsLoader, ExportsEightNamesImportsNothingAndComputes) {
+    const std::vector<std::string> exports = {"qalCrcCatalogue", "qalCrcCombine", "qalCrcCompute", "qalCrcFinish",
+                                              "qalCrcInit",      "qalCrcInitNamed", "qalCrcStart", "qalCrcUpdate"};
+    const Image image(dll_);
+    EXPECT_STREQ(image.at<char>(image.exports()->Name), "qalcrc.dll");
+    EXPECT_EQ(image.export_names(), exports);
+    for (size_t i = 0; i < exports.size(); ++i) {
+        EXPECT_EQ(GetProcAddress(dll_, exports[i].c_str()), GetProcAddress(dll_, MAKEINTRESOURCEA(i + 1))) << exports[i];
+    }
+    const IMAGE_DATA_DIRECTORY& imports = image.dir(IMAGE_DIRECTORY_ENTRY_IMPORT);
+    if (imports.VirtualAddress != 0) {
+        EXPECT_EQ(image.at<IMAGE_IMPORT_DESCRIPTOR>(imports.VirtualAddress)[0].Name, 0u) << "an imported DLL";
+    }
+    EXPECT_EQ(image.dir(IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT).Size, 0u);
+    EXPECT_EQ(image.dir(IMAGE_DIRECTORY_ENTRY_TLS).Size, 0u);
+    EXPECT_EQ(image.nt->FileHeader.TimeDateStamp, 0u);
+    const IMAGE_SECTION_HEADER* sec = IMAGE_FIRST_SECTION(image.nt);
+    for (WORD i = 0; i < image.nt->FileHeader.NumberOfSections; ++i) {
+        if ((sec[i].Characteristics & IMAGE_SCN_MEM_WRITE) == 0) continue;
+        const std::string name(reinterpret_cast<const char*>(sec[i].Name), strnlen(reinterpret_cast<const char*>(sec[i].Name), 8));
+        EXPECT_TRUE(name == ".bss" || name == ".idata") << "writable section " << name;
+        if (name == ".bss") EXPECT_LE(sec[i].Misc.VirtualSize, 16u) << "more than the width word";
+    }
+    using Entry = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
+    const auto entry =
+        reinterpret_cast<Entry>(reinterpret_cast<uintptr_t>(image.base + image.nt->OptionalHeader.AddressOfEntryPoint));
+    for (DWORD reason : {DLL_PROCESS_ATTACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH, DLL_PROCESS_DETACH}) {
+        EXPECT_EQ(entry(dll_, reason, nullptr), TRUE) << reason;
+    }
+
+    using InitNamed = CrcStatus (*)(QalCrc*, const char*);
+    using Compute = CrcStatus (*)(const QalCrc*, const void*, size_t, uint64_t*);
+    const auto init = reinterpret_cast<InitNamed>(reinterpret_cast<uintptr_t>(GetProcAddress(dll_, MAKEINTRESOURCEA(6))));
+    const auto compute = reinterpret_cast<Compute>(reinterpret_cast<uintptr_t>(GetProcAddress(dll_, MAKEINTRESOURCEA(3))));
+    ASSERT_TRUE(init != nullptr && compute != nullptr);
+    QalCrc c;
+    uint64_t crc = 0;
+    ASSERT_EQ(init(&c, "CRC-64/XZ"), crcOk);
+    ASSERT_EQ(compute(&c, "123456789", 9, &crc), crcOk);
+    EXPECT_EQ(crc, 0x995DC9BBDF1939FAull);
 }
 
 class VersionResource : public Loader {

@@ -217,16 +217,39 @@ a=$("$tool" --crc24b "$tmp/big" | cut -d' ' -f2); b=$("$tool" --crc24b --bits 24
 # The library's own modes: every value of the check table right, the version
 # record as the library reports it.
 # The check table is the catalogue's: every row stands in it with its check
-# value, and the tally counts three cells per member, two per polynomial of
+# value (its model's), and the tally counts three cells per member, two per polynomial of
 # the generic CRC and two per generator of the bit-exact face.
 check=$("$tool" --check); rc=$?
 want=0
-row='^ *\{"([^"]+)", *[^,]+, *([0-9]+), *[^,]+, *[^,]+, *(0x[0-9A-F]+), *([a-zA-Z0-9_]+),.*, *(nullptr|"[a-z0-9]+")\},'
+# A row names its model (itself, or the model of its third argument, without
+# its final xor where it says so); the width and check value are the
+# model's, from the table of models (a name there, or an alias of one).
+models=$(dirname "$0")/../catalogue/qalcrc_models.hpp
+model_values() {  # NAME [without_xorout] -> "WIDTH CHECK"
+  local name=$1 line
+  line=$(grep -F "{\"$name\", \"" "$models" | sed -n 's/.*, "\(.*\)"},$/\1/p')
+  [ -n "$line" ] && name=$line
+  line=$(grep -F ", \"$name\"}," "$models" | grep -E '^ *\{ *[0-9]+,' | head -1)
+  [[ $line =~ ^\ *\{\ *([0-9]+),\ *[01],\ *[01],\ *[^,]+,\ *[^,]+,\ *([^,]+),\ *([^,]+), ]] || return 1
+  local check=$((BASH_REMATCH[3]))
+  [ "${2:-}" = without_xorout ] && check=$((check ^ BASH_REMATCH[2]))
+  echo "${BASH_REMATCH[1]} $check"
+}
+full='^ *row\("([^"]+)", *(nullptr|"[a-z0-9]+"), *(without_xorout\()?model\("([^"]+)"\)\)?, *([a-zA-Z0-9_]+),.*, *(nullptr|"[a-z0-9]+")\),$'
+short='^ *row\("([^"]+)"(, *-?[0-9]+)?(, *"([a-z0-9]+)")?\),$'
 while IFS= read -r line; do
-  [[ $line =~ $row ]] || continue
-  name=${BASH_REMATCH[1]} width=${BASH_REMATCH[2]} value=$(printf '0x%0*X' $(((BASH_REMATCH[2] + 3) / 4)) "${BASH_REMATCH[3]}")
-  gcrc=${BASH_REMATCH[5]//\"/}
-  [ "${BASH_REMATCH[4]}" = nullptr ] || want=$((want + 3))
+  if [[ $line =~ $full ]]; then
+    name=${BASH_REMATCH[1]} fn=${BASH_REMATCH[5]} gcrc=${BASH_REMATCH[6]//\"/}
+    values=$(model_values "${BASH_REMATCH[4]}" ${BASH_REMATCH[3]:+without_xorout}) || { bad "no model ${BASH_REMATCH[4]}"; continue; }
+  elif [[ $line =~ $short ]]; then
+    name=${BASH_REMATCH[1]} fn=nullptr gcrc=${BASH_REMATCH[4]:-nullptr}
+    values=$(model_values "$name") || { bad "no model $name"; continue; }
+  else
+    continue
+  fi
+  read -r width value <<<"$values"
+  value=$(printf '0x%0*X' $(((width + 3) / 4)) "$value")
+  [ "$fn" = nullptr ] || want=$((want + 3))
   case $width in 8|16|24|32) want=$((want + 2)) ;; esac
   if [ "$gcrc" != nullptr ]; then
     want=$((want + 2))

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// The bodies of the models' wide instances (model/entries.hpp), one template
+// over the width, instantiated by the unit of each width.
+#ifndef QAL_MODEL_BODIES_HPP
+#define QAL_MODEL_BODIES_HPP
+
+#include <type_traits>
+
+#include "frame/vector.hpp"
+#include "model/engine.hpp"
+#include "model/entries.hpp"
+
+namespace qal::model::inline QAL_ISA {
+
+// The registers of a width: kAcc from kAcc * kBytes bytes on, kAccShort
+// below.  512-bit: four (256 bytes a step) from 256 bytes, two below;
+// 256-bit: four (128 bytes a step).
+template <cpu::FoldWidth W>
+struct Shape;
+template <>
+struct Shape<cpu::FoldWidth::x256> {
+    static constexpr size_t kAcc = 4, kAccShort = 4;
+};
+template <>
+struct Shape<cpu::FoldWidth::x512> {
+    static constexpr size_t kAcc = 4, kAccShort = 2;
+};
+
+}  // namespace qal::model::inline QAL_ISA
+
+namespace qal::model {
+
+template <cpu::FoldWidth W, bool Reflected, unsigned R>
+uint64_t Wide<W, Reflected, R>::update(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
+    using O = std::conditional_t<Reflected, fold::Lsb, fold::Msb>;
+    using V = typename fold::VectorOf<W>::type;
+    constexpr size_t kAcc = Shape<W>::kAcc, kAccShort = Shape<W>::kAccShort;
+    const ModelConstants<O, R> k(m);
+    if (kAccShort == kAcc || n >= kAcc * V::kBytes) return run<O, R, V, kAcc>(k, state, p, n);
+    return run<O, R, V, kAccShort>(k, state, p, n);
+}
+
+}  // namespace qal::model
+
+#endif  // QAL_MODEL_BODIES_HPP

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: MIT
+// A model on the folding engine: its constants, made once by fill_engine()
+// from the polynomial, bit order and width (frame/constants.hpp's
+// PolyConstants, run at run time), kept in the Model and read by the engine
+// from there; and the engine's run over a message for one bit order and
+// residue width, on registers of one width.
+//
+// The four instances: most or least significant bit first (refin), residues
+// of 32 bits (widths 1 to 32) or 64 (33 to 64).  A width below 32 or 64 runs
+// modulo P' = P * x^(R-w), the generator moved up to the residues' degree,
+// which serves every width from 1 with the same code (frame/engine.hpp).
+#ifndef QAL_MODEL_ENGINE_HPP
+#define QAL_MODEL_ENGINE_HPP
+
+#include <cstddef>
+#include <cstdint>
+
+#include "frame/constants.hpp"
+#include "frame/engine.hpp"
+#include "model/model.hpp"
+
+namespace qal::model::inline QAL_ISA {
+
+// Where fill_engine() puts the constants in Model::engine.
+struct Layout {
+    static constexpr int kReach = 16;
+    // carry(m), m = 1..16: the pair for m at kCarry + 2(m-1).
+    static constexpr int kCarry = 0;
+    // carry_x(m), m = 0..15: the pair for m at kCarryX + 2(15-m), from the
+    // largest distance down, so that the lanes of a register, oldest first,
+    // take consecutive pairs.
+    static constexpr int kCarryX = kCarry + 2 * kReach;
+    static constexpr int kBarrett = kCarryX + 2 * kReach;  // the pair of the Barrett step
+    // Lsb, R = 64: the mask of a register's high quadword where P' has its
+    // x^0 term, zero otherwise (two words, low quadword first).
+    static constexpr int kOdd = kBarrett + 2;
+    static constexpr int kUp = kOdd + 2;                   // R - w
+    static constexpr int kWords = kUp + 1;
+};
+static_assert(Layout::kWords <= int(sizeof(Model::engine) / sizeof(uint64_t)));
+
+// The constants of a model as the engine asks for them (frame/constants.hpp),
+// read from the Model.
+template <class O, unsigned R>
+class ModelConstants {
+public:
+    using Order = O;
+    static constexpr unsigned kResidueBits = R;
+    static constexpr int kReach = Layout::kReach;
+
+    explicit ModelConstants(const Model& m) : w_(m.engine) {}
+
+    uint64_t carry_lo(int m) const { return w_[Layout::kCarry + 2 * (m - 1)]; }
+    uint64_t carry_hi(int m) const { return w_[Layout::kCarry + 2 * (m - 1) + 1]; }
+    const uint64_t* carry_pair(int m) const { return w_ + Layout::kCarry + 2 * (m - 1); }
+    uint64_t carry_x_lo(int m) const { return w_[Layout::kCarryX + 2 * (kReach - 1 - m)]; }
+    uint64_t carry_x_hi(int m) const { return w_[Layout::kCarryX + 2 * (kReach - 1 - m) + 1]; }
+    const uint64_t* carry_x_pairs_down(int m) const { return w_ + Layout::kCarryX + 2 * (kReach - 1 - m); }
+    uint64_t barrett_lo() const { return w_[Layout::kBarrett]; }
+    uint64_t barrett_hi() const { return w_[Layout::kBarrett + 1]; }
+    const uint64_t* barrett_odd_mask() const { return w_ + Layout::kOdd; }
+    unsigned up() const { return unsigned(w_[Layout::kUp]); }
+
+private:
+    const uint64_t* w_;
+};
+
+// The constants of a model of width w and generator `low` (less x^w) for
+// bit order O and residues of R bits, into the Model's words.
+template <class O, unsigned R>
+inline void fill_constants(uint64_t* words, uint32_t w, uint64_t low) {
+    const fold::PolyConstants<O, R> k(w, low);
+    for (int m = 1; m <= Layout::kReach; ++m) {
+        words[Layout::kCarry + 2 * (m - 1)] = k.carry_lo(m);
+        words[Layout::kCarry + 2 * (m - 1) + 1] = k.carry_hi(m);
+    }
+    for (int m = 0; m < Layout::kReach; ++m) {
+        words[Layout::kCarryX + 2 * (Layout::kReach - 1 - m)] = k.carry_x_lo(m);
+        words[Layout::kCarryX + 2 * (Layout::kReach - 1 - m) + 1] = k.carry_x_hi(m);
+    }
+    words[Layout::kBarrett] = k.barrett_lo();
+    words[Layout::kBarrett + 1] = k.barrett_hi();
+    words[Layout::kOdd] = 0;
+    words[Layout::kOdd + 1] = k.barrett_odd() ? ~uint64_t(0) : 0;
+    words[Layout::kUp] = k.up();
+}
+
+// The register in the engine's orientation after the n >= 1 bytes at p from
+// `state`, on registers of type V: Acc accumulators, n at least Acc * 16 (and
+// 16 more for a head), or the short form under 16 bytes.
+template <class O, unsigned R, class V, size_t Acc>
+[[gnu::always_inline]] inline uint64_t run(const ModelConstants<O, R>& k, uint64_t state, const uint8_t* p,
+                                           size_t n) {
+    // The register as the engine takes it: Msb, moved up to the residues'
+    // top; Lsb, the reflected register as it is.
+    const unsigned up = O::kReflected ? 0 : k.up();
+    const uint64_t reg = O::kReflected ? state : state << up;
+    fold::v128 s;
+    if constexpr (Acc == 0) {
+        s = fold::short_message_x(p, unsigned(n), reg, k);
+    } else {
+        s = fold::fold_message<V, Acc>(p, n, _mm_set1_epi32(-1), fold::initial_block<O, R>(reg), k);
+    }
+    return fold::crc_value<O, R>(fold::barrett(s, k), up);
+}
+
+}  // namespace qal::model::inline QAL_ISA
+
+#endif  // QAL_MODEL_ENGINE_HPP

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+// The models on 256-bit registers: AVX2 with VPCLMULQDQ, nothing wider
+// (the flags of the 256-bit units), so that this unit runs on every
+// processor that has VPCLMULQDQ on 256-bit registers.
+#include "model/bodies.hpp"
+
+#if defined(__AVX512F__)
+#  error "the 256-bit instances must not be built with AVX-512"
+#endif
+
+namespace qal::model {
+template struct Wide<cpu::FoldWidth::x256, false, 32>;
+template struct Wide<cpu::FoldWidth::x256, false, 64>;
+template struct Wide<cpu::FoldWidth::x256, true, 32>;
+template struct Wide<cpu::FoldWidth::x256, true, 64>;
+}  // namespace qal::model
