@@ -91,7 +91,7 @@ namespace qal::fold::inline QAL_ISA {
 // which the reflected step leaves at bits 64..95 (R = 32) or 64..127 (R = 64)
 // with zeros above the d bits.
 template <class O, unsigned R>
-inline uint64_t crc_value(v128 r, unsigned up) {
+QAL_INLINE uint64_t crc_value(v128 r, unsigned up) {
     if constexpr (O::kReflected) {
         return R == 32 ? uint64_t(uint32_t(_mm_extract_epi32(r, 2))) : uint64_t(_mm_extract_epi64(r, 1));
     } else if constexpr (R == 32) {
@@ -104,7 +104,7 @@ inline uint64_t crc_value(v128 r, unsigned up) {
 // Msb, R = 32: the CRC moved down by up bits in the low 32 bits of the
 // register (bits above not cleared), one step less on the call's chain than a
 // move to an integer register first, for a store straight from the register.
-inline v128 crc_down(v128 r, unsigned up) { return _mm_srl_epi32(r, _mm_cvtsi32_si128(int(up))); }
+QAL_INLINE v128 crc_down(v128 r, unsigned up) { return _mm_srl_epi32(r, _mm_cvtsi32_si128(int(up))); }
 
 // S == A * x^R -> the remainder modulo P', in the register in the form
 // crc_value() takes it.
@@ -131,7 +131,7 @@ inline v128 crc_down(v128 r, unsigned up) { return _mm_srl_epi32(r, _mm_cvtsi32_
 //           high quadword, K::barrett_odd_mask).  The high quadword is the
 //           reflected remainder (q * x^64 reaches only the low one).
 template <ResidueCarries K>
-inline v128 barrett(v128 s, const K& k) {
+QAL_INLINE v128 barrett(v128 s, const K& k) {
     constexpr unsigned R = K::kResidueBits;
     const v128 c = multiplier(k.barrett_lo(), k.barrett_hi());
     if constexpr (!K::Order::kReflected) {
@@ -162,7 +162,7 @@ inline v128 barrett(v128 s, const K& k) {
 // remainder is the low 32 bits; the quadword above is never read.
 template <Constants K>
     requires(!ResidueCarries<K>)
-inline v128 barrett(v128 s, const K& k) {
+QAL_INLINE v128 barrett(v128 s, const K& k) {
     static_assert(!K::Order::kReflected && K::kResidueBits == 32);
     const v128 w = _mm_xor_si128(s, _mm_clmulepi64_si128(s, _mm_cvtsi64_si128(int64_t(k.final_x64())), 0x01));
     const v128 mu_pn = multiplier(k.barrett_mu(), k.pn());
@@ -177,7 +177,7 @@ inline v128 barrett(v128 s, const K& k) {
 // one, lo(A) * x^R) or, reflected, the high one moved down.  The other
 // quadword takes its multiplier x^(64+R) mod P' as the merge does.
 template <Constants K>
-inline v128 times_x_r(v128 a, const K& k, v128 b) {
+QAL_INLINE v128 times_x_r(v128 a, const K& k, v128 b) {
     constexpr unsigned R = K::kResidueBits;
     v128 moved, product;
     if constexpr (!K::Order::kReflected) {
@@ -448,7 +448,7 @@ template <class V, size_t Acc, Constants K>
 // (Lsb).  `reg` is the register as the order holds it: I' for Msb (the
 // initial value moved up by R - d), the bit-reflected register for Lsb.
 template <class O, unsigned R>
-inline v128 initial_block(uint64_t reg) {
+QAL_INLINE v128 initial_block(uint64_t reg) {
     if constexpr (O::kReflected) {
         return _mm_cvtsi64_si128(int64_t(reg));
     } else {
@@ -471,7 +471,7 @@ inline v128 initial_block(uint64_t reg) {
 // moving them up by 128 - 8n bits gives rho(A), and by 128 - 8n - R bits
 // rho(S).
 template <Constants K>
-inline v128 short_message_x(const uint8_t* src, unsigned n, uint64_t reg, const K& k, EdgeMasks m = {}) {
+QAL_INLINE v128 short_message_x(const uint8_t* src, unsigned n, uint64_t reg, const K& k, EdgeMasks m = {}) {
     using O = typename K::Order;
     constexpr unsigned R = K::kResidueBits;
     const auto up_by_bytes = [](uint64_t low, int bytes) {

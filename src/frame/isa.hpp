@@ -23,4 +23,10 @@
 #  define QAL_ISA isa_base
 #endif
 
+// The engine's small helpers (a product, a load, a step of the end): in
+// place in every caller.  GCC otherwise kept some of them out of line in the
+// larger dispatching functions (the models' four instances in one), and a
+// call in the middle of a fold costs more than the fold.
+#define QAL_INLINE [[gnu::always_inline]] inline
+
 #endif  // QAL_FRAME_ISA_HPP

@@ -29,30 +29,30 @@ using v128 = __m128i;
 inline constexpr size_t kBlockBytes = 16;
 
 // Reverses the 16 bytes of a register: memory order -> polynomial order.
-inline v128 reverse_mask() {
+QAL_INLINE v128 reverse_mask() {
     return _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
 }
 
 // The block at p, most significant byte first.  Reads exactly p[0..15].
-inline v128 load_block(const uint8_t* p, v128 rev) {
+QAL_INLINE v128 load_block(const uint8_t* p, v128 rev) {
     return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const v128*>(p)), rev);
 }
 
 // Loads of 4 and 8 bytes.  The big-endian ones put the first byte in the top
 // bits, the polynomial order of the message; the little-endian ones in the
 // bottom bits.  Each reads exactly its bytes.
-inline uint64_t load_le64(const uint8_t* p) {
+QAL_INLINE uint64_t load_le64(const uint8_t* p) {
     uint64_t v;
     __builtin_memcpy(&v, p, 8);
     return v;
 }
-inline uint32_t load_le32(const uint8_t* p) {
+QAL_INLINE uint32_t load_le32(const uint8_t* p) {
     uint32_t v;
     __builtin_memcpy(&v, p, 4);
     return v;
 }
-inline uint64_t load_be64(const uint8_t* p) { return __builtin_bswap64(load_le64(p)); }
-inline uint32_t load_be32(const uint8_t* p) { return __builtin_bswap32(load_le32(p)); }
+QAL_INLINE uint64_t load_be64(const uint8_t* p) { return __builtin_bswap64(load_le64(p)); }
+QAL_INLINE uint32_t load_be32(const uint8_t* p) { return __builtin_bswap32(load_le32(p)); }
 
 // What a message keeps of its first and of its last byte.  The bit-stream
 // functions clear the bits of the first byte below the source offset and
@@ -75,7 +75,7 @@ struct EdgeMasks {
 
 // The first byte's mask as an AND mask of a whole block in polynomial order:
 // the first byte of a message is the top byte of the block that starts it.
-inline v128 first_block_mask(EdgeMasks m) { return _mm_set_epi64x(int64_t(std::rotl(m.first, 56)), -1); }
+QAL_INLINE v128 first_block_mask(EdgeMasks m) { return _mm_set_epi64x(int64_t(std::rotl(m.first, 56)), -1); }
 
 // The n-byte message at src, 1 <= n <= 8, as one polynomial at the bottom of a
 // 64-bit word: src[0] in bits 8n-1..8n-8, src[n-1] in bits 7..0, zero above,
@@ -86,7 +86,7 @@ inline v128 first_block_mask(EdgeMasks m) { return _mm_set_epi64x(int64_t(std::r
 // two overlap they hold the same bytes at the same polynomial positions, so an
 // OR joins them.  Under 4 bytes the pieces are the first, the middle and the
 // last byte (some of them the same byte): one form, without a branch.
-inline uint64_t short_word(const uint8_t* src, unsigned n, EdgeMasks m = {}) {
+QAL_INLINE uint64_t short_word(const uint8_t* src, unsigned n, EdgeMasks m = {}) {
     uint64_t x;
     if (n >= 4) {
         x = uint64_t(load_be32(src)) << (8 * (n - 4)) | load_be32(src + n - 4);
@@ -99,7 +99,7 @@ inline uint64_t short_word(const uint8_t* src, unsigned n, EdgeMasks m = {}) {
 
 // The same n bytes (1 <= n <= 8) as they lie in memory: src[0] in bits 7..0,
 // src[n-1] in bits 8n-1..8n-8, zero above.
-inline uint64_t short_word_le(const uint8_t* src, unsigned n) {
+QAL_INLINE uint64_t short_word_le(const uint8_t* src, unsigned n) {
     if (n >= 4) return uint64_t(load_le32(src)) | uint64_t(load_le32(src + n - 4)) << (8 * (n - 4));
     const unsigned h = n / 2;
     return uint64_t(src[0]) | uint64_t(src[h]) << (8 * h) | uint64_t(src[n - 1]) << (8 * (n - 1));
@@ -110,7 +110,7 @@ inline uint64_t short_word_le(const uint8_t* src, unsigned n) {
 // on it is two 8-byte loads, one from the start and one ending at the last
 // byte, in different quadwords: the first is shifted down to drop the bytes
 // that the second holds (all of them at 8 bytes).
-inline v128 short_message(const uint8_t* src, unsigned n, EdgeMasks m = {}) {
+QAL_INLINE v128 short_message(const uint8_t* src, unsigned n, EdgeMasks m = {}) {
     if (n < 8) return _mm_cvtsi64_si128(int64_t(short_word(src, n, m)));
     if (n == kBlockBytes) {
         const v128 keep = _mm_set_epi64x(int64_t(std::rotl(m.first, 56)), int64_t(m.last));
@@ -136,7 +136,7 @@ alignas(64) inline constexpr uint8_t kShiftShuffle[48] = {
 
 // a with its bytes moved up by s bytes (-16 <= s <= 16; down for s < 0),
 // zero where nothing moves in.
-inline v128 shift_bytes(v128 a, int s) {
+QAL_INLINE v128 shift_bytes(v128 a, int s) {
     return _mm_shuffle_epi8(a, _mm_loadu_si128(reinterpret_cast<const v128*>(kShiftShuffle + 16 - s)));
 }
 

@@ -39,14 +39,14 @@ namespace qal::fold::inline QAL_ISA {
 
 // Two 64-bit multipliers in one register: lo for a register's low quadword,
 // hi for its high one.
-inline v128 multiplier(uint64_t lo, uint64_t hi) { return _mm_set_epi64x(int64_t(hi), int64_t(lo)); }
+QAL_INLINE v128 multiplier(uint64_t lo, uint64_t hi) { return _mm_set_epi64x(int64_t(hi), int64_t(lo)); }
 
 // The multiplier pair that carries a register's 128-bit value m blocks
 // along, and the merge's pair for m blocks and x^R.  Constants that lie in
 // memory as such pairs (a model's, read at run time) give their address:
 // one load.
 template <Constants K>
-inline v128 carry_by(const K& k, int m) {
+QAL_INLINE v128 carry_by(const K& k, int m) {
     if constexpr (requires { k.carry_pair(m); }) {
         return _mm_loadu_si128(reinterpret_cast<const v128*>(k.carry_pair(m)));
     } else {
@@ -54,7 +54,7 @@ inline v128 carry_by(const K& k, int m) {
     }
 }
 template <Constants K>
-inline v128 carry_x_by(const K& k, int m) {
+QAL_INLINE v128 carry_x_by(const K& k, int m) {
     if constexpr (requires { k.carry_x_pairs_down(m); }) {
         return _mm_loadu_si128(reinterpret_cast<const v128*>(k.carry_x_pairs_down(m)));
     } else {
@@ -68,7 +68,7 @@ inline v128 carry_x_by(const K& k, int m) {
 // but when another thread shares the core's multiplier the two products leave
 // it further apart, and the loops then kept pace better this way (the two
 // orders timed against each other in one process).
-inline v128 fold_onto(v128 a, v128 k, v128 b) {
+QAL_INLINE v128 fold_onto(v128 a, v128 k, v128 b) {
     const v128 hi = _mm_clmulepi64_si128(a, k, 0x11);
     return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(a, k, 0x00), b), hi);
 }
@@ -76,7 +76,7 @@ inline v128 fold_onto(v128 a, v128 k, v128 b) {
 // The mask a load of the bit order applies to each lane: Msb reverses the
 // bytes of every block into polynomial order; Lsb takes the bytes as they lie.
 template <class O>
-inline v128 order_mask() {
+QAL_INLINE v128 order_mask() {
     if constexpr (O::kReflected) {
         return _mm_setzero_si128();
     } else {
@@ -99,11 +99,11 @@ struct V128 {
     // unused, measured against a peer's 128-bit code over 64 MiB.
     static constexpr size_t kPrefetch = 1024;
 
-    static reg zero() { return _mm_setzero_si128(); }
+    [[gnu::always_inline]] static reg zero() { return _mm_setzero_si128(); }
     template <class O>
-    static reg mask() { return order_mask<O>(); }
+    [[gnu::always_inline]] static reg mask() { return order_mask<O>(); }
     template <class O>
-    static reg load(const uint8_t* p, reg m) {
+    [[gnu::always_inline]] static reg load(const uint8_t* p, reg m) {
         const reg b = _mm_loadu_si128(reinterpret_cast<const reg*>(p));
         if constexpr (O::kReflected) {
             return b;
@@ -111,22 +111,23 @@ struct V128 {
             return _mm_shuffle_epi8(b, m);
         }
     }
-    static reg splat(v128 k) { return k; }
+    [[gnu::always_inline]] static reg splat(v128 k) { return k; }
+    [[gnu::always_inline]]
     static reg adjust_low(reg a, v128 m, v128 x) { return _mm_xor_si128(_mm_and_si128(a, m), x); }
-    static reg fold_onto(reg a, reg k, reg b) { return fold::fold_onto(a, k, b); }
+    [[gnu::always_inline]] static reg fold_onto(reg a, reg k, reg b) { return fold::fold_onto(a, k, b); }
     // fold_onto with carry_x(d)'s pair as two registers of one multiplier
     // each: a compile-time constant then enters its product straight from
     // memory, where the merge of eight accumulators has more products in
     // flight than registers (with pairs it spilled, and the frame it needed
     // cost every call).
     template <Constants K>
-    static reg fold_onto_x(reg a, const K& k, int d, reg b) {
+    [[gnu::always_inline]] static reg fold_onto_x(reg a, const K& k, int d, reg b) {
         if constexpr (requires { k.carry_x_pairs_down(d); }) return fold::fold_onto(a, carry_x_by(k, d), b);
         const reg lo = _mm_clmulepi64_si128(a, _mm_cvtsi64_si128(int64_t(k.carry_x_lo(d))), 0x00);
         const reg hi = _mm_clmulepi64_si128(a, _mm_cvtsi64_si128(int64_t(k.carry_x_hi(d))), 0x01);
         return _mm_xor_si128(_mm_xor_si128(lo, b), hi);
     }
-    static v128 sum_lanes(reg s) { return s; }
+    [[gnu::always_inline]] static v128 sum_lanes(reg s) { return s; }
 };
 template <>
 struct VectorOf<cpu::FoldWidth::x128> {
@@ -144,11 +145,11 @@ struct V256 {
     // from memory (64 MiB), measured paired against the loop without.
     static constexpr size_t kPrefetch = 0;
 
-    static reg zero() { return _mm256_setzero_si256(); }
+    [[gnu::always_inline]] static reg zero() { return _mm256_setzero_si256(); }
     template <class O>
-    static reg mask() { return _mm256_broadcastsi128_si256(order_mask<O>()); }
+    [[gnu::always_inline]] static reg mask() { return _mm256_broadcastsi128_si256(order_mask<O>()); }
     template <class O>
-    static reg load(const uint8_t* p, reg m) {
+    [[gnu::always_inline]] static reg load(const uint8_t* p, reg m) {
         const reg b = _mm256_loadu_si256(reinterpret_cast<const reg*>(p));
         if constexpr (O::kReflected) {
             return b;
@@ -157,16 +158,16 @@ struct V256 {
         }
     }
     // The same 128-bit value in every lane.
-    static reg splat(v128 k) { return _mm256_broadcastsi128_si256(k); }
+    [[gnu::always_inline]] static reg splat(v128 k) { return _mm256_broadcastsi128_si256(k); }
     // a with its lowest lane ANDed with m and xored with x, the other lanes as
     // they are: x zero-extended, m extended with ones (never a cast, which
     // would leave the upper lanes undefined).
-    static reg adjust_low(reg a, v128 m, v128 x) {
+    [[gnu::always_inline]] static reg adjust_low(reg a, v128 m, v128 x) {
         const reg ones = _mm256_set1_epi32(-1);
         return _mm256_xor_si256(_mm256_and_si256(a, _mm256_inserti128_si256(ones, m, 0)), _mm256_zextsi128_si256(x));
     }
     // fold::fold_onto in every lane.
-    static reg fold_onto(reg a, reg k, reg b) {
+    [[gnu::always_inline]] static reg fold_onto(reg a, reg k, reg b) {
         const reg hi = _mm256_clmulepi64_epi128(a, k, 0x11);
         return _mm256_xor_si256(_mm256_xor_si256(_mm256_clmulepi64_epi128(a, k, 0x00), b), hi);
     }
@@ -180,7 +181,7 @@ struct V256 {
     // largest distance down (a model's) give the lanes' pairs in lane order:
     // one load.
     template <Constants K>
-    static reg lane_multipliers_x(const K& k, int d0) {
+    [[gnu::always_inline]] static reg lane_multipliers_x(const K& k, int d0) {
         if constexpr (requires { k.carry_x_pairs_down(d0); }) {
             return _mm256_loadu_si256(reinterpret_cast<const reg*>(k.carry_x_pairs_down(d0 + 1)));
         } else if constexpr (requires { k.carry_x_pairs(d0); }) {
@@ -193,21 +194,23 @@ struct V256 {
         }
     }
     template <Constants K>
+    [[gnu::always_inline]]
     static reg fold_onto_x(reg a, const K& k, int d0, reg b) { return fold_onto(a, lane_multipliers_x(k, d0), b); }
     // The first Q (fewer than kLanes) blocks from p in the low lanes, zero
     // above: one block, read as a block (no byte past it).
     template <class O, size_t Q>
-    static reg load_first(const uint8_t* p, reg m) {
+    [[gnu::always_inline]] static reg load_first(const uint8_t* p, reg m) {
         static_assert(Q == 1);
         return _mm256_zextsi128_si256(V128::load<O>(p, _mm256_castsi256_si128(m)));
     }
     // Lane l < Q carried by the Q - 1 - l blocks after it and x^R; zero above.
     template <size_t Q, Constants K>
-    static reg first_multipliers_x(const K& k) {
+    [[gnu::always_inline]] static reg first_multipliers_x(const K& k) {
         static_assert(Q == 1);
         return _mm256_set_epi64x(0, 0, int64_t(k.carry_x_hi(0)), int64_t(k.carry_x_lo(0)));
     }
     // The lanes of s xored together.
+    [[gnu::always_inline]]
     static v128 sum_lanes(reg s) { return _mm_xor_si128(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1)); }
 };
 template <>
@@ -233,11 +236,11 @@ struct V512 {
     static constexpr size_t kLanes = 4;
     static constexpr size_t kPrefetch = 0;  // as V256
 
-    static reg zero() { return _mm512_setzero_si512(); }
+    [[gnu::always_inline]] static reg zero() { return _mm512_setzero_si512(); }
     template <class O>
-    static reg mask() { return _mm512_broadcast_i32x4(order_mask<O>()); }
+    [[gnu::always_inline]] static reg mask() { return _mm512_broadcast_i32x4(order_mask<O>()); }
     template <class O>
-    static reg load(const uint8_t* p, reg m) {
+    [[gnu::always_inline]] static reg load(const uint8_t* p, reg m) {
         const reg b = _mm512_loadu_si512(p);
         if constexpr (O::kReflected) {
             return b;
@@ -245,18 +248,18 @@ struct V512 {
             return _mm512_shuffle_epi8(b, m);
         }
     }
-    static reg splat(v128 k) { return _mm512_broadcast_i32x4(k); }
-    static reg adjust_low(reg a, v128 m, v128 x) {
+    [[gnu::always_inline]] static reg splat(v128 k) { return _mm512_broadcast_i32x4(k); }
+    [[gnu::always_inline]] static reg adjust_low(reg a, v128 m, v128 x) {
         const reg ones = _mm512_set1_epi32(-1);
         return _mm512_xor_si512(_mm512_and_si512(a, _mm512_inserti32x4(ones, m, 0)), _mm512_zextsi128_si512(x));
     }
     // One three-way xor (0x96: a ^ b ^ c) joins the two products and B.
-    static reg fold_onto(reg a, reg k, reg b) {
+    [[gnu::always_inline]] static reg fold_onto(reg a, reg k, reg b) {
         return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(a, k, 0x00), _mm512_clmulepi64_epi128(a, k, 0x11),
                                          b, 0x96);
     }
     template <Constants K>
-    static reg lane_multipliers_x(const K& k, int d0) {
+    [[gnu::always_inline]] static reg lane_multipliers_x(const K& k, int d0) {
         if constexpr (requires { k.carry_x_pairs_down(d0); }) {
             return _mm512_loadu_si512(k.carry_x_pairs_down(d0 + 3));
         } else if constexpr (requires { k.carry_x_pairs(d0); }) {
@@ -272,11 +275,12 @@ struct V512 {
         }
     }
     template <Constants K>
+    [[gnu::always_inline]]
     static reg fold_onto_x(reg a, const K& k, int d0, reg b) { return fold_onto(a, lane_multipliers_x(k, d0), b); }
     // A masked load: the bytes past the Q blocks are neither read nor able
     // to fault.
     template <class O, size_t Q>
-    static reg load_first(const uint8_t* p, reg m) {
+    [[gnu::always_inline]] static reg load_first(const uint8_t* p, reg m) {
         static_assert(Q >= 1 && Q < kLanes);
         const reg b = _mm512_maskz_loadu_epi8(__mmask64((uint64_t(1) << (16 * Q)) - 1), p);
         if constexpr (O::kReflected) {
@@ -286,13 +290,13 @@ struct V512 {
         }
     }
     template <size_t Q, Constants K>
-    static reg first_multipliers_x(const K& k) {
+    [[gnu::always_inline]] static reg first_multipliers_x(const K& k) {
         static_assert(Q >= 1 && Q < kLanes);
         const auto lo = [&](int l) { return l < int(Q) ? int64_t(k.carry_x_lo(int(Q) - 1 - l)) : 0; };
         const auto hi = [&](int l) { return l < int(Q) ? int64_t(k.carry_x_hi(int(Q) - 1 - l)) : 0; };
         return _mm512_set_epi64(hi(3), lo(3), hi(2), lo(2), hi(1), lo(1), hi(0), lo(0));
     }
-    static v128 sum_lanes(reg s) {
+    [[gnu::always_inline]] static v128 sum_lanes(reg s) {
         const __m256i y = _mm256_xor_si256(_mm512_castsi512_si256(s), _mm512_extracti64x4_epi64(s, 1));
         return _mm_xor_si128(_mm256_castsi256_si128(y), _mm256_extracti128_si256(y, 1));
     }

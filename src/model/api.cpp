@@ -26,20 +26,11 @@ void fill(QalCrc* c, const QalCrcParams& p) {
     m.width = p.width;
     m.refin = p.refin;
     m.refout = p.refout;
-    m.reserved = 0;
     m.poly = p.poly;
     m.init = p.init;
     m.xorout = p.xorout;
     m.start = p.refin ? reflect(p.init, p.width) : p.init;
     fill_engine(m);
-}
-
-// The register from the engine's orientation into the output's, xorout
-// applied.  Reflection is its own inverse, so the same step turns an output
-// orientation value back into the engine's.
-uint64_t finish(const Model& m, uint64_t state) {
-    if (m.refin != m.refout) state = reflect(state, m.width);
-    return state ^ m.xorout;
 }
 
 }  // namespace
@@ -68,9 +59,7 @@ QALCRC_API const QalCrcParams* qalCrcCatalogue(int32_t* count) {
 
 QALCRC_API CrcStatus qalCrcCompute(const QalCrc* c, const void* data, size_t len, uint64_t* crc) {
     if (c == nullptr || (data == nullptr && len != 0) || crc == nullptr) return crcErrNullPtr;
-    const Model& m = of(c);
-    *crc = finish(m, update(m, m.start, static_cast<const uint8_t*>(data), len));
-    return crcOk;
+    return compute(of(c), static_cast<const uint8_t*>(data), len, crc);
 }
 
 QALCRC_API uint64_t qalCrcStart(const QalCrc* c) { return c == nullptr ? 0 : of(c).start; }

@@ -9,6 +9,7 @@
 #include "frame/vector.hpp"
 #include "model/engine.hpp"
 #include "model/entries.hpp"
+#include "model/kernel.hpp"
 
 namespace qal::model::inline QAL_ISA {
 
@@ -26,18 +27,30 @@ struct Shape<cpu::FoldWidth::x512> {
     static constexpr size_t kAcc = 4, kAccShort = 2;
 };
 
+// A message of n >= kWideFrom bytes from `state`: kAcc registers once they
+// fill, kAccShort below.
+template <cpu::FoldWidth W, class O, unsigned R>
+[[gnu::always_inline]] inline uint64_t run_wide(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
+    using V = typename fold::VectorOf<W>::type;
+    constexpr size_t kAcc = Shape<W>::kAcc, kAccShort = Shape<W>::kAccShort;
+    const ModelConstants<O, R> k(m);
+    if (kAccShort == kAcc || n >= kAcc * V::kBytes) return run<O, R, V, kAcc>(k, state, p, n);
+    return run<O, R, V, kAccShort>(k, state, p, n);
+}
+
 }  // namespace qal::model::inline QAL_ISA
 
 namespace qal::model {
 
 template <cpu::FoldWidth W, bool Reflected, unsigned R>
 uint64_t Wide<W, Reflected, R>::update(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
-    using O = std::conditional_t<Reflected, fold::Lsb, fold::Msb>;
-    using V = typename fold::VectorOf<W>::type;
-    constexpr size_t kAcc = Shape<W>::kAcc, kAccShort = Shape<W>::kAccShort;
-    const ModelConstants<O, R> k(m);
-    if (kAccShort == kAcc || n >= kAcc * V::kBytes) return run<O, R, V, kAcc>(k, state, p, n);
-    return run<O, R, V, kAccShort>(k, state, p, n);
+    return run_wide<W, std::conditional_t<Reflected, fold::Lsb, fold::Msb>, R>(m, state, p, n);
+}
+
+template <cpu::FoldWidth W, bool Reflected, unsigned R>
+CrcStatus Wide<W, Reflected, R>::compute(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
+    *crc = finish(m, run_wide<W, std::conditional_t<Reflected, fold::Lsb, fold::Msb>, R>(m, m.start, p, n));
+    return crcOk;
 }
 
 }  // namespace qal::model

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The models on the folding engine: every message through the instance of
-// its bit order and residue width, on the widest registers the processor has
-// from kWideFrom bytes and on 128-bit ones below.
+// its bit order and residue width (Model::instance), on the widest registers
+// the processor has from kWideFrom bytes and on 128-bit ones below.
 #include "model/kernel.hpp"
 
 #include "frame/cpu.hpp"
@@ -15,44 +15,78 @@ using fold::Lsb;
 using fold::Msb;
 using fold::V128;
 
-// On 128-bit registers: one accumulator from 16 bytes, two from 32, four
-// from 64 and eight from 256, so that the chains of products in flight grow
-// with the blocks there are; under 16 bytes the message in one register.
+// The instances, in the order of Model::instance.
+enum Instance : uint32_t { kMsb32, kMsb64, kLsb32, kLsb64 };
+
+// On 128-bit registers, over n >= 1 bytes: one accumulator from 16 bytes,
+// two from 32, four from 64 and eight from 256, so that the chains of
+// products in flight grow with the blocks there are; under 16 bytes the
+// message in one register.
 template <class O, unsigned R>
-uint64_t update_128(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
-    const ModelConstants<O, R> k(m);
+[[gnu::always_inline]] inline uint64_t run_128(const ModelConstants<O, R>& k, uint64_t state, const uint8_t* p,
+                                               size_t n) {
     if (n < 16) return run<O, R, V128, 0>(k, state, p, n);
     if (n < 32) return run<O, R, V128, 1>(k, state, p, n);
-    if (n < 64) return run<O, R, V128, 2>(k, state, p, n);
+    if (n < 128) return run<O, R, V128, 2>(k, state, p, n);
     if (n < 256) return run<O, R, V128, 4>(k, state, p, n);
     return run<O, R, V128, 8>(k, state, p, n);
 }
 
 template <class O, unsigned R>
-uint64_t update_with(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
+[[gnu::always_inline]] inline uint64_t update_with(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
     return cpu::by_width(
         n >= kWideFrom,
         [&m, state, p, n](auto w) __attribute__((always_inline)) {
             return Wide<w(), O::kReflected, R>::update(m, state, p, n);
         },
-        [&m, state, p, n]() __attribute__((always_inline)) { return update_128<O, R>(m, state, p, n); });
+        [&m, state, p, n]() __attribute__((always_inline)) { return run_128(ModelConstants<O, R>(m), state, p, n); });
+}
+
+// One message whole: the wide instances finish and store the CRC
+// themselves, so that this is reached from qalCrcCompute by jumps only.
+template <class O, unsigned R>
+[[gnu::always_inline]] inline CrcStatus compute_with(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
+    return cpu::by_width(
+        n >= kWideFrom,
+        [&m, p, n, crc](auto w) __attribute__((always_inline)) -> CrcStatus {
+            return Wide<w(), O::kReflected, R>::compute(m, p, n, crc);
+        },
+        [&m, p, n, crc]() __attribute__((always_inline)) -> CrcStatus {
+            *crc = finish(m, n == 0 ? m.start : run_128(ModelConstants<O, R>(m), m.start, p, n));
+            return crcOk;
+        },
+        [&m, p, n, crc]() __attribute__((always_inline)) { return cpu::learn_then<compute>(m, p, n, crc); });
 }
 
 }  // namespace
 
 uint64_t update(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
     if (n == 0) return state;
-    if (m.refin != 0) return m.width > 32 ? update_with<Lsb, 64>(m, state, p, n) : update_with<Lsb, 32>(m, state, p, n);
-    return m.width > 32 ? update_with<Msb, 64>(m, state, p, n) : update_with<Msb, 32>(m, state, p, n);
+    switch (m.instance) {
+        case kMsb32: return update_with<Msb, 32>(m, state, p, n);
+        case kMsb64: return update_with<Msb, 64>(m, state, p, n);
+        case kLsb32: return update_with<Lsb, 32>(m, state, p, n);
+        default: return update_with<Lsb, 64>(m, state, p, n);
+    }
+}
+
+CrcStatus compute(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
+    switch (m.instance) {
+        case kMsb32: return compute_with<Msb, 32>(m, p, n, crc);
+        case kMsb64: return compute_with<Msb, 64>(m, p, n, crc);
+        case kLsb32: return compute_with<Lsb, 32>(m, p, n, crc);
+        default: return compute_with<Lsb, 64>(m, p, n, crc);
+    }
 }
 
 void fill_engine(Model& m) {
-    if (m.refin != 0) {
-        if (m.width > 32) fill_constants<Lsb, 64>(m.engine, m.width, m.poly);
-        else fill_constants<Lsb, 32>(m.engine, m.width, m.poly);
-    } else {
-        if (m.width > 32) fill_constants<Msb, 64>(m.engine, m.width, m.poly);
-        else fill_constants<Msb, 32>(m.engine, m.width, m.poly);
+    const bool r64 = m.width > 32;
+    m.instance = (m.refin != 0 ? kLsb32 : kMsb32) + (r64 ? 1 : 0);
+    switch (m.instance) {
+        case kMsb32: fill_constants<Msb, 32>(m.engine, m.width, m.poly); break;
+        case kMsb64: fill_constants<Msb, 64>(m.engine, m.width, m.poly); break;
+        case kLsb32: fill_constants<Lsb, 32>(m.engine, m.width, m.poly); break;
+        default: fill_constants<Lsb, 64>(m.engine, m.width, m.poly); break;
     }
 }
 

@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/gf2.hpp"
 #include "model/model.hpp"
+#include "qaleh4.h"
 
 namespace qal::model {
 
@@ -18,10 +20,26 @@ namespace qal::model {
 // register itself, for refin 1 the register bit-reflected; below 2^width.
 uint64_t update(const Model& m, uint64_t state, const uint8_t* p, size_t n);
 
-// Fills m.engine from the parameters, which are checked and written when it
-// is called.
+// The CRC of the n bytes at p, finished (finish() below), stored through crc;
+// returns crcOk.
+CrcStatus compute(const Model& m, const uint8_t* p, size_t n, uint64_t* crc);
+
+// Fills m.engine and m.instance from the parameters, which are checked and
+// written when it is called.
 void fill_engine(Model& m);
 
 }  // namespace qal::model
+
+namespace qal::model::inline QAL_ISA {
+
+// The register from the engine's orientation into the output's, xorout
+// applied.  Reflection is its own inverse, so the same step turns an output
+// orientation value back into the engine's.
+inline uint64_t finish(const Model& m, uint64_t state) {
+    if (m.refin != m.refout) [[unlikely]] state = gf2::reflect(state, m.width);
+    return state ^ m.xorout;
+}
+
+}  // namespace qal::model::inline QAL_ISA
 
 #endif  // QAL_MODEL_KERNEL_HPP

@@ -23,7 +23,8 @@ namespace qal::model {
 // Plain data, the same in every unit (the wide units' instances take it by
 // reference): the namespace is not the instruction set's.
 struct Model {
-    uint32_t width, refin, refout, reserved;  // reserved: 0
+    uint32_t width, refin, refout;
+    uint32_t instance;                        // the engine's instance (fill_engine(): model/kernel.cpp)
     uint64_t poly, init, xorout;              // as the caller's QalCrcParams, below 2^width
     uint64_t start;                           // qalCrcStart's answer: init in the engine's orientation
     uint64_t engine[96];  // the folding engine's constants: filled by fill_engine(), read by update()
