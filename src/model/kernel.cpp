@@ -19,17 +19,33 @@ using fold::V128;
 enum Instance : uint32_t { kMsb32, kMsb64, kLsb32, kLsb64 };
 
 // On 128-bit registers, over n >= 1 bytes: one accumulator from 16 bytes,
-// two from 32, four from 64 and eight from 256, so that the chains of
+// two from 32, four from 128 and eight from 256, so that the chains of
 // products in flight grow with the blocks there are; under 16 bytes the
-// message in one register.
+// message in one register.  From 128 bytes (processors without wide
+// registers, or the width forced) out of line, so that the shorter lengths'
+// way has no frame for the more accumulators' registers.
 template <class O, unsigned R>
-[[gnu::always_inline]] inline uint64_t run_128(const ModelConstants<O, R>& k, uint64_t state, const uint8_t* p,
-                                               size_t n) {
-    if (n < 16) return run<O, R, V128, 0>(k, state, p, n);
-    if (n < 32) return run<O, R, V128, 1>(k, state, p, n);
-    if (n < 128) return run<O, R, V128, 2>(k, state, p, n);
+[[gnu::noinline]] uint64_t run_128_long(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
+    const ModelConstants<O, R> k(m);
     if (n < 256) return run<O, R, V128, 4>(k, state, p, n);
     return run<O, R, V128, 8>(k, state, p, n);
+}
+
+template <class O, unsigned R>
+[[gnu::always_inline]] inline uint64_t run_128(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
+    const ModelConstants<O, R> k(m);
+    if (n < 16) return run<O, R, V128, 0>(k, state, p, n);
+    if (n < 32) return run<O, R, V128, 1>(k, state, p, n);
+    if (n < 128) [[likely]] return run<O, R, V128, 2>(k, state, p, n);
+    return run_128_long<O, R>(m, state, p, n);
+}
+
+// One message on 128-bit registers, finished and stored: each instance a
+// function of its own, reached by a jump from compute().
+template <class O, unsigned R>
+[[gnu::noinline]] CrcStatus compute_128(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
+    *crc = finish(m, n == 0 ? m.start : run_128<O, R>(m, m.start, p, n));
+    return crcOk;
 }
 
 template <class O, unsigned R>
@@ -39,7 +55,7 @@ template <class O, unsigned R>
         [&m, state, p, n](auto w) __attribute__((always_inline)) {
             return Wide<w(), O::kReflected, R>::update(m, state, p, n);
         },
-        [&m, state, p, n]() __attribute__((always_inline)) { return run_128(ModelConstants<O, R>(m), state, p, n); });
+        [&m, state, p, n]() __attribute__((always_inline)) { return run_128<O, R>(m, state, p, n); });
 }
 
 // One message whole: the wide instances finish and store the CRC
@@ -51,11 +67,10 @@ template <class O, unsigned R>
         [&m, p, n, crc](auto w) __attribute__((always_inline)) -> CrcStatus {
             return Wide<w(), O::kReflected, R>::compute(m, p, n, crc);
         },
-        [&m, p, n, crc]() __attribute__((always_inline)) -> CrcStatus {
-            *crc = finish(m, n == 0 ? m.start : run_128(ModelConstants<O, R>(m), m.start, p, n));
-            return crcOk;
-        },
-        [&m, p, n, crc]() __attribute__((always_inline)) { return cpu::learn_then<compute>(m, p, n, crc); });
+        [&m, p, n, crc]() __attribute__((always_inline)) { return compute_128<O, R>(m, p, n, crc); },
+        [&m, p, n, crc]() __attribute__((always_inline)) {
+            return cpu::learn_then<compute, const Model&, const uint8_t*, size_t, uint64_t*>(m, p, n, crc);
+        });
 }
 
 }  // namespace
