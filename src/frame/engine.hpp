@@ -229,7 +229,7 @@ template <class V, size_t N, Constants K>
         constexpr size_t kCarried = V::kLanes == 1 ? N - 1 : N;
         reg sum = V::zero();
         [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
-            ((sum = V::fold_onto_x(a.r[J], k, int((N - 1 - J) * V::kLanes), sum)), ...);
+            ((sum = V::template fold_onto_x<N>(a.r[J], k, int((N - 1 - J) * V::kLanes), sum)), ...);
         }(std::make_index_sequence<kCarried>{});
         if constexpr (V::kLanes == 1) return times_x_r(a.r[N - 1], k, sum);
         return V::sum_lanes(sum);
@@ -264,6 +264,33 @@ template <class V, size_t Q, Constants K>
     return fold::fold_onto(s, carry_by(k, int(Q)), b);
 }
 
+// The last t (1..15) message bytes, which end at `end`, absorbed into the
+// 128-bit accumulator A that stands for everything before them.  They are
+// taken from the block that ends at `end` (its first 16 - t bytes were
+// absorbed before and are dropped): reading that block instead of the t bytes
+// alone keeps the load inside the buffer for a message that ends at the last
+// readable byte.  With H the top t bytes of A,
+//     A * x^(8t) + T  ==  (A << 8t mod x^128) + T + H * x^128,
+// and H * x^128 is one fold by a block (reflected: the same with the bytes
+// moved the other way).
+template <Constants K>
+[[gnu::always_inline]] inline v128 absorb_tail(v128 a, const uint8_t* end, unsigned t, const K& k) {
+    using O = typename K::Order;
+    const int s = int(t);
+    const v128 last = V128::load<O>(end - kBlockBytes, V128::mask<O>());
+    v128 shifted, top, tail;
+    if constexpr (O::kReflected) {
+        shifted = shift_bytes(a, -s);
+        top = shift_bytes(a, 16 - s);
+        tail = shift_bytes(shift_bytes(last, s - 16), 16 - s);  // the last t bytes, in place
+    } else {
+        shifted = shift_bytes(a, s);
+        top = shift_bytes(a, s - 16);
+        tail = shift_bytes(shift_bytes(last, 16 - s), s - 16);
+    }
+    return fold::fold_onto(top, carry_by(k, 1), _mm_xor_si128(shifted, tail));
+}
+
 // Folds the blocks of [src, src + len) into one 128-bit value, the block at
 // src taken in the caller's form of it: ANDed with first_and, then xored with
 // first_xor (the initial value on top of it, or its first byte masked; with
@@ -275,7 +302,7 @@ template <class V, size_t Q, Constants K>
 // registers) unless K's carries are residues below 2^R (ResidueCarries).
 template <class V, size_t Acc, bool WholeSteps = false, Constants K>
 [[gnu::always_inline]] inline v128 fold_blocks(const uint8_t* src, size_t len, v128 first_and, v128 first_xor,
-                                               const K& k) {
+                                               const K& k, unsigned tail = 0) {
     using reg = typename V::reg;
     using O = typename K::Order;
     constexpr size_t kStep = Acc * V::kBytes;
@@ -312,6 +339,10 @@ template <class V, size_t Acc, bool WholeSteps = false, Constants K>
         }
     }
     for (; p != steps_end; p += kStep) step(p);
+    if constexpr (Acc == 1 && V::kLanes == 1) {
+        // One accumulator with a tail: the `tail` bytes after the blocks.
+        if (tail != 0) acc[0] = absorb_tail(acc[0], src + len + tail, tail, k);
+    }
 
     // r = regs mod Acc whole registers left: one form of the end per r.
     const size_t r = WholeSteps ? 0 : regs % Acc;
@@ -407,6 +438,11 @@ template <class V, size_t Acc, Constants K>
 [[gnu::always_inline]] inline v128 fold_message(const uint8_t* src, size_t n, v128 first_and, v128 iv,
                                                 const K& k) {
     const size_t t = n % kBlockBytes;
+    if constexpr (Acc == 1 && V::kTailOne) {
+        // One accumulator on 128-bit registers: the n mod 16 bytes as a tail
+        // after the whole blocks instead of a head before them.
+        return fold_blocks<V, 1, true>(src, n - t, first_and, iv, k, unsigned(t));
+    }
     v128 first_xor = iv;
     if (t != 0) {
         first_xor = head_onto_blocks(src, unsigned(t), first_and, iv, k);

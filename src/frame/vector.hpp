@@ -98,6 +98,9 @@ struct V128 {
     // hardware's own prefetching alone left some 5 % of the bandwidth
     // unused, measured against a peer's 128-bit code over 64 MiB.
     static constexpr size_t kPrefetch = 1024;
+    // One accumulator takes a message's n mod 16 bytes as a tail after its
+    // blocks rather than as a head before them.
+    static constexpr bool kTailOne = true;
 
     [[gnu::always_inline]] static reg zero() { return _mm_setzero_si128(); }
     template <class O>
@@ -115,14 +118,15 @@ struct V128 {
     [[gnu::always_inline]]
     static reg adjust_low(reg a, v128 m, v128 x) { return _mm_xor_si128(_mm_and_si128(a, m), x); }
     [[gnu::always_inline]] static reg fold_onto(reg a, reg k, reg b) { return fold::fold_onto(a, k, b); }
-    // fold_onto with carry_x(d)'s pair as two registers of one multiplier
-    // each: a compile-time constant then enters its product straight from
-    // memory, where the merge of eight accumulators has more products in
-    // flight than registers (with pairs it spilled, and the frame it needed
-    // cost every call).
-    template <Constants K>
+    // fold_onto with carry_x(d)'s pair, for a merge of N accumulators.  From
+    // eight, the pair as two registers of one multiplier each: a compile-time
+    // constant then enters its product straight from memory, where the merge
+    // has more products in flight than registers (with pairs it spilled, and
+    // the frame it needed cost every call).  Below, the pair in one register:
+    // at 192-320 bytes 4-5 % faster over four accumulators than the singles.
+    template <size_t N, Constants K>
     [[gnu::always_inline]] static reg fold_onto_x(reg a, const K& k, int d, reg b) {
-        if constexpr (requires { k.carry_x_pairs_down(d); }) return fold::fold_onto(a, carry_x_by(k, d), b);
+        if constexpr (N < 8 || requires { k.carry_x_pairs_down(d); }) return fold::fold_onto(a, carry_x_by(k, d), b);
         const reg lo = _mm_clmulepi64_si128(a, _mm_cvtsi64_si128(int64_t(k.carry_x_lo(d))), 0x00);
         const reg hi = _mm_clmulepi64_si128(a, _mm_cvtsi64_si128(int64_t(k.carry_x_hi(d))), 0x01);
         return _mm_xor_si128(_mm_xor_si128(lo, b), hi);
@@ -144,6 +148,7 @@ struct V256 {
     // instructions only took issue slots, some 1-3 % in the cache and 4-5 %
     // from memory (64 MiB), measured paired against the loop without.
     static constexpr size_t kPrefetch = 0;
+    static constexpr bool kTailOne = false;
 
     [[gnu::always_inline]] static reg zero() { return _mm256_setzero_si256(); }
     template <class O>
@@ -193,7 +198,7 @@ struct V256 {
                                      int64_t(k.carry_x_hi(d0 + 1)), int64_t(k.carry_x_lo(d0 + 1)));
         }
     }
-    template <Constants K>
+    template <size_t N, Constants K>
     [[gnu::always_inline]]
     static reg fold_onto_x(reg a, const K& k, int d0, reg b) { return fold_onto(a, lane_multipliers_x(k, d0), b); }
     // The first Q (fewer than kLanes) blocks from p in the low lanes, zero
@@ -235,6 +240,7 @@ struct V512 {
     static constexpr size_t kBytes = 64;
     static constexpr size_t kLanes = 4;
     static constexpr size_t kPrefetch = 0;  // as V256
+    static constexpr bool kTailOne = false;
 
     [[gnu::always_inline]] static reg zero() { return _mm512_setzero_si512(); }
     template <class O>
@@ -274,7 +280,7 @@ struct V512 {
                                     int64_t(k.carry_x_hi(d0 + 3)), int64_t(k.carry_x_lo(d0 + 3)));
         }
     }
-    template <Constants K>
+    template <size_t N, Constants K>
     [[gnu::always_inline]]
     static reg fold_onto_x(reg a, const K& k, int d0, reg b) { return fold_onto(a, lane_multipliers_x(k, d0), b); }
     // A masked load: the bytes past the Q blocks are neither read nor able

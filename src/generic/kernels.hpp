@@ -37,16 +37,23 @@ namespace qal::generic::inline QAL_ISA {
 // accumulator below.
 inline constexpr uint32_t kEightFrom = 256;
 
-// The CRC of n bytes from init on registers of type V: Acc accumulators,
-// and the remainder stored straight from the vector register.  n >= 16 (and
-// at least Acc * V::kBytes + 16).
+// The CRC of n bytes from I' = init << up on the top of the first block
+// (iv), on registers of type V: Acc accumulators, and the remainder moved
+// down by up and stored straight from the vector register.  n >= 16 (and at
+// least Acc * V::kBytes + 16).
+template <class V, size_t Acc, fold::Constants K>
+[[gnu::always_inline]] inline void fold_long(const uint8_t* src, fold::v128 iv, uint32_t n, unsigned up, const K& k,
+                                             uint32_t* crc) {
+    const fold::v128 s = fold::fold_message<V, Acc>(src, n, _mm_set1_epi32(-1), iv, k);
+    _mm_storeu_si32(crc, fold::crc_down(fold::barrett(s, k), up));
+}
+
+// The CRC of n bytes from init, for a polynomial of degree d.
 template <class V, size_t Acc, fold::Constants K>
 [[gnu::always_inline]] inline void fold_long(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d, const K& k,
                                              uint32_t* crc) {
     const unsigned up = (32 - d) & 31;  // 0 for d = 32
-    const fold::v128 iv = fold::initial_block<fold::Msb, 32>(init << up);
-    const fold::v128 s = fold::fold_message<V, Acc>(src, n, _mm_set1_epi32(-1), iv, k);
-    _mm_storeu_si32(crc, fold::crc_down(fold::barrett(s, k), up));
+    fold_long<V, Acc>(src, fold::initial_block<fold::Msb, 32>(init << up), n, up, k, crc);
 }
 
 // The kernel on 128-bit registers, every length.
@@ -59,9 +66,9 @@ template <fold::Constants K>
     // The medium lengths are laid out as the straight path: for long inputs
     // one more taken branch is lost in the noise, for short ones it is not.
     if (n >= kEightFrom) [[unlikely]] {
-        fold_long<fold::V128, 8>(src, init, n, d, k, crc);
+        fold_long<fold::V128, 8>(src, fold::initial_block<fold::Msb, 32>(ip), n, up, k, crc);
     } else if (n >= fold::kBlockBytes) [[likely]] {
-        fold_long<fold::V128, 1>(src, init, n, d, k, crc);
+        fold_long<fold::V128, 1>(src, fold::initial_block<fold::Msb, 32>(ip), n, up, k, crc);
     } else if (n == 0) {
         *crc = ip >> up;
     } else {
