@@ -122,7 +122,8 @@ void repeated(const uint8_t* src, size_t n, int64_t k) {
 }
 
 // What an implementation runs under: the answer the core library's double
-// gives (0: the library's bitwise path) and the folding width.
+// gives (0: the library's bitwise path) and the folding width, the same for
+// both libraries (qaleh4 and qalcrc).
 struct Conditions {
     int32_t gate = 1;
     Width width = Width::chosen;
