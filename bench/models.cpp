@@ -137,6 +137,13 @@ constexpr PeerOf kPeers[] = {
 // the same name: the register qalsCRC_8u returns is then the model's CRC
 // (no reflection, no final xor).
 constexpr size_t kQalsRows[] = {kMpeg2, kXmodem, kT10dif};
+constexpr bool qals_rows_are_models() {
+    for (size_t row : kQalsRows) {
+        if (model_index(kCrcs[row].name) == kModelCount) return false;
+    }
+    return true;
+}
+static_assert(qals_rows_are_models());
 
 // ---- The pairs ---------------------------------------------------------------
 
@@ -209,8 +216,8 @@ std::vector<ModelPair> make_pairs() {
     }
     for (size_t row : kQalsRows) {
         for (Width w : library_widths()) {
-            ModelSide lib = library_side(model_index(kCrcs[row].name), w);
-            v.push_back(pair("qals", std::move(lib), qals_side(row, w), kModelSizes, 256));
+            v.push_back(
+                pair("qals", library_side(model_index(kCrcs[row].name), w), qals_side(row, w), kModelSizes, 256));
         }
     }
     return v;
