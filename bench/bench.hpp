@@ -49,6 +49,10 @@ extern const std::vector<int64_t> kFaceSizes;
 extern const std::vector<int64_t> kBitSizes;
 // The sizes of the pairs of every folding width against ISA-L.
 extern const std::vector<int64_t> kPairSizes;
+// The sizes of the CRC models against their peers (models.cpp), and of
+// every catalogue model against CRC-32/ISO-HDLC.
+extern const std::vector<int64_t> kModelSizes;
+extern const std::vector<int64_t> kCatalogueModelSizes;
 // The sizes of the rows of a forced narrower width: from the first length a
 // wide pass runs at (below it, every width runs the same code).
 extern const std::vector<int64_t> kWideSizes;
@@ -57,8 +61,10 @@ extern const std::vector<int64_t> kWideBitSizes;
 
 // ---- Rows of the catalogue ---------------------------------------------------
 
-// A family's name in a benchmark name, where '/' separates the parts.
+// A family's or a model's name in a benchmark name, where '/' separates the
+// parts: "CRC-32 ISO-HDLC".
 std::string family_name(const Crc& c);
+std::string family_name(const char* name);
 
 // The catalogue index of a row, at compile time.
 constexpr size_t row_index(std::string_view name) {
@@ -73,11 +79,13 @@ constexpr size_t kCrc24a = row_index("CRC24a");
 constexpr size_t kCrc24c = row_index("CRC24c");
 constexpr size_t kT10dif = row_index("CRC-16/T10-DIF");
 constexpr size_t kMpeg2 = row_index("CRC-32/MPEG-2");
+constexpr size_t kXmodem = row_index("CRC-16/XMODEM");
 constexpr size_t kFlexRay = row_index("CRC-24/FLEXRAY-A");
 constexpr size_t kGcrc11 = row_index("gCRC11");
 constexpr size_t kGcrc6 = row_index("gCRC6");
 static_assert(kCrc16 < kCrcCount && kCrc24a < kCrcCount && kCrc24c < kCrcCount && kT10dif < kCrcCount &&
-              kMpeg2 < kCrcCount && kFlexRay < kCrcCount && kGcrc11 < kCrcCount && kGcrc6 < kCrcCount);
+              kMpeg2 < kCrcCount && kXmodem < kCrcCount && kFlexRay < kCrcCount && kGcrc11 < kCrcCount &&
+              kGcrc6 < kCrcCount);
 
 // ---- Folding widths (widths.cpp) ---------------------------------------------
 
@@ -116,13 +124,15 @@ void timed(benchmark::State& state, const uint8_t* src, size_t n) {
     for (auto _ : state) benchmark::DoNotOptimize(F(src, n));
 }
 
-template <CrcFn F>
+// F: any function of (src, n) that returns a CRC, of 32 or 64 bits.
+template <auto F>
 void repeated(const uint8_t* src, size_t n, int64_t k) {
     for (int64_t i = 0; i < k; ++i) benchmark::DoNotOptimize(F(src, n));
 }
 
 // What an implementation runs under: the answer the core library's double
-// gives (0: the library's bitwise path) and the folding width.
+// gives (0: the library's bitwise path) and the folding width, the same for
+// both libraries (qaleh4 and qalcrc).
 struct Conditions {
     int32_t gate = 1;
     Width width = Width::chosen;
@@ -172,14 +182,20 @@ std::string forced_name(std::string_view name, Width w);
 
 // The records and the bit-exact face's states of the rows (library.cpp).
 bool prepare_library();
+// Every catalogue model of qalcrc, made once (models.cpp).
+bool prepare_models();
 // Every implementation and the face against the reference (checks.cpp).
 bool check_all();
 bool check_face();
+// Both sides of every pair of the models against the bitwise model of the
+// parametrised CRC (models.cpp).
+bool check_models();
 // The benchmarks of each concern.
 void register_single();    // main.cpp: every implementation at its sizes
 void register_pairs();     // paired.cpp
 void register_face();      // face.cpp
 void register_dense();     // dense.cpp
+void register_models();    // models.cpp: names starting "models/"
 void register_threads();   // main.cpp
 
 }  // namespace qal::bench

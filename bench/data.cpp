@@ -44,6 +44,11 @@ const std::vector<int64_t> kBitSizes = [] {
     return v;
 }();
 const std::vector<int64_t> kPairSizes = {32, 128, 256, 1024, 4 << 10, 64 << 10, 1 << 20, 64 << 20};
+// The sizes of the targets of the models against ISA-L (16, 32 and 64 bytes
+// have a bound of their own), libdeflate and zlib.
+const std::vector<int64_t> kModelSizes = {16, 32, 64, 256, 1024, 4 << 10, 64 << 10, 1 << 20};
+// One short and one long size, for a row of every model of the catalogue.
+const std::vector<int64_t> kCatalogueModelSizes = {4 << 10, 64 << 10};
 const std::vector<int64_t> kWideSizes = {128, 256, 1024, 4 << 10, 64 << 10, 1 << 20, 64 << 20};
 const std::vector<int64_t> kWideBitSizes = [] {
     std::vector<int64_t> v;

@@ -72,15 +72,9 @@ void register_face() {
     const std::vector<FacePair> faces = face_pairs();
     for (size_t i = 0; i < faces.size(); ++i) {
         const FacePair& pair = faces[i];
-        benchmark::RegisterBenchmark(("face/" + pair.title).c_str(),
-                                     [pair, i](benchmark::State& state) {
-                                         run_pair(state, pair.first, pair.second);
-                                         state.counters["target"] = pair.target;
-                                         state.counters["at_least"] = pair.at_least ? 1 : 0;
-                                         state.counters["order"] = double(i);  // for the report
-                                     })
-            ->Iterations(101)
-            ->Repetitions(1);
+        // The order, for the report.
+        register_pair("face/" + pair.title, pair.first, pair.second,
+                      {{"target", pair.target}, {"at_least", pair.at_least ? 1 : 0}, {"order", double(i)}});
     }
 }
 

@@ -9,7 +9,8 @@
 // with one more unit that lets the program force a narrower folding width
 // (width_control.h).  Its core library is the test double, as for the
 // tests, so that the library's own bitwise path can be timed with the gate
-// shut.
+// shut.  The CRC models are called the same way through libqalcrc_bench.so,
+// the objects of libqalcrc.so with the same unit.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -21,11 +22,13 @@
 
 namespace qal::bench {
 
-std::string family_name(const Crc& c) {
-    std::string s = c.name;
+std::string family_name(const char* name) {
+    std::string s = name;
     std::replace(s.begin(), s.end(), '/', ' ');
     return s;
 }
+
+std::string family_name(const Crc& c) { return family_name(c.name); }
 
 namespace {
 
@@ -133,10 +136,11 @@ int main(int argc, char** argv) {
     }
     benchmark::AddCustomContext("forced_widths", forced);
     benchmark::AddCustomContext("skipped_widths", skipped_widths());
-    if (!prepare_library() || !check_all() || !check_face()) return 1;
+    if (!prepare_library() || !prepare_models() || !check_all() || !check_face() || !check_models()) return 1;
     register_single();
     register_dense();
     register_pairs();
+    register_models();
     register_face();
     register_threads();
     benchmark::RunSpecifiedBenchmarks();

@@ -52,8 +52,13 @@ void run_pair_threads(benchmark::State& state, const Side& lib, const Side& peer
     state.counters["ratio"] = benchmark::Counter(median(r.ratio), benchmark::Counter::kAvgThreads);
 }
 
-benchmark::internal::Benchmark* register_pair(const std::string& name, const Side& lib, const Side& peer) {
-    return benchmark::RegisterBenchmark(name.c_str(), [lib, peer](benchmark::State& s) { run_pair(s, lib, peer); })
+benchmark::internal::Benchmark* register_pair(const std::string& name, const Side& lib, const Side& peer,
+                                              const benchmark::UserCounters& extra) {
+    return benchmark::RegisterBenchmark(name.c_str(),
+                                        [lib, peer, extra](benchmark::State& s) {
+                                            run_pair(s, lib, peer);
+                                            for (const auto& [key, value] : extra) s.counters[key] = value;
+                                        })
         ->Iterations(101)
         ->Repetitions(1);
 }

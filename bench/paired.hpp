@@ -35,7 +35,10 @@ void run_pair(benchmark::State& state, const Side& lib, const Side& peer);
 
 // Registers a paired benchmark of 101 rounds: the medians are those of an
 // odd count.  One repetition is enough, the rounds being the samples.
-benchmark::internal::Benchmark* register_pair(const std::string& name, const Side& lib, const Side& peer);
+// `extra`: counters of the benchmark's own beside the timer's, for the
+// report (a target, a width).
+benchmark::internal::Benchmark* register_pair(const std::string& name, const Side& lib, const Side& peer,
+                                              const benchmark::UserCounters& extra = {});
 
 }  // namespace qal::bench
 

@@ -8,7 +8,9 @@ Prints Markdown tables, each either of ns per call (messages below 1 KiB) or
 of GB/s (10^9 bytes per second, from 1 KiB on), with the terms they use
 explained once at the top, the folding width the library chose and each
 narrower width forced as rows of their own, and the speed targets beside the
-figures measured.  --table also writes them to FILE; --figure draws, with
+figures measured; then the paired tables of qalcrc's CRC models (the rows
+models/..., bench/models.cpp), each with its bound beside the figures.
+--table also writes them to FILE; --figure draws, with
 gnuplot, throughput against power-of-two sizes beside ns per call at every
 length from 1 to 512 bytes and at a spread to 4 KiB.
 """
@@ -35,10 +37,18 @@ class Run:
         self.pair_threads = {}  # (family/lib/peer, threads) -> the threads' mean of their median ratios
         self.pair_ns = {}  # (family/lib/peer, size) -> (lib ns, peer ns), medians
         self.face = []     # (title, first ns, second ns, ratio, target, at least), in run order
+        # (kind, model/library side/peer side, size) -> (median ratio, library ns, peer ns, the
+        # library side's CRC width), the pairs of qalcrc's models (bench/models.cpp)
+        self.models = {}
         for b in doc["benchmarks"]:
             if b.get("run_type") == "aggregate" or b.get("error_occurred"):
                 continue
             name = b["name"]
+            m = re.match(r"models/(\w+)/(.+)/(\d+)/iterations:\d+", name)
+            if m:
+                self.models[(m.group(1), m.group(2), int(m.group(3)))] = (b["ratio"], b["lib_ns"], b["peer_ns"],
+                                                                          int(b["width"]))
+                continue
             m = re.match(r"pair/(.+)/(\d+)/iterations:\d+", name)
             if m:
                 key = (m.group(1), int(m.group(2)))
@@ -604,6 +614,199 @@ def target_table(run, widths):
     return out + [""]
 
 
+# The CRC models of qalcrc (bench/models.cpp): each model's peer functions as
+# they are called, the dispatching one and the one ISA-L picks on a processor
+# without VPCLMULQDQ (ISA-L 128).
+ISAL_MODELS = {
+    "CRC-32 ISO-HDLC": ("crc32_gzip_refl", "crc32_gzip_refl_by8_02"),
+    "CRC-32 ISCSI": ("crc32_iscsi", "crc32_iscsi_01"),
+    "CRC-64 XZ": ("crc64_ecma_refl", "crc64_ecma_refl_by8"),
+    "CRC-64 WE": ("crc64_ecma_norm", "crc64_ecma_norm_by8"),
+}
+OTHER_PEERS = (("libdeflate", "libdeflate_crc32"), ("zlib", "zlib crc32"))
+MODEL_SIZES = (16, 32, 64, 256, 1024, 4096, 65536, 1 << 20)
+# The classes of the catalogue's rows: (title, widths, bound on x).
+MODEL_CLASSES = (("8 to 64", range(8, 65), 0.9), ("1 to 7", range(1, 8), 0.8))
+MODELS_INTRO = (
+    "How qalcrc was called: the program links libqalcrc_bench.so, a shared library of the same objects as "
+    "libqalcrc.so, linked the same way, with the unit of the width control built in a second time, exporting "
+    "qalcrc's own cap on its folding width (its objects carry their own processor check and width word under "
+    "the same internal names as qaleh4's, so they cannot share one library with them); every call goes "
+    "through the PLT. Each model is made once by `qalCrcInitNamed` and every call is `qalCrcCompute`, as a "
+    "user calls it. A forced width caps both libraries at once. Before anything is timed, both sides of every "
+    "pair are checked against a bitwise model of the parametrised CRC at lengths from 1 to 70001 bytes, under "
+    "the conditions they are timed under. Each figure is x, the second side's time over the first's (the "
+    "peer's over qalCrcCompute's), the median of 101 alternating rounds: above 1, qalcrc is faster. A bound "
+    "is checked to full precision: a size that misses it is named with its figure to three places (four "
+    "where three would round to the bound).")
+
+
+def model_title(fam):
+    """A model's catalogue name from its name in a benchmark's: the first space was its first '/'."""
+    return fam.replace(" ", "/", 1)
+
+
+def model_row(run, kind, key, sizes, bound, strict=False):
+    """The figure cells of one pair over `sizes`, and its met cell: 'yes', 'no' with each size that misses
+    its bound, or '–' where `bound` is None.  `bound(size)` is the least x allowed at that size (`strict`:
+    x must be above it)."""
+    cells, misses, seen = [], [], False
+    for size in sizes:
+        r = run.models.get((kind, key, size))
+        cells.append("–" if r is None else f"{r[0]:.2f}")
+        least = bound(size) if bound and r else None
+        if least is not None:
+            seen = True
+            if r[0] < least or (strict and r[0] == least):
+                # Four places where three would round up to the bound.
+                places = 3 if round(r[0], 3) < least else 4
+                misses.append(f"{size_label(size, 'bytes')} {r[0]:.{places}f}")
+    met = "–" if not seen else "yes" if not misses else "no: " + ", ".join(misses)
+    return cells, met
+
+
+def models_table(title, note, labels, sizes, lines):
+    """A table of model pairs: `lines` are (label cells, figure cells, met cell) with the bound's line
+    among them."""
+    rows = [f"| {' | '.join(l)} | {' | '.join(c)} | {m} |" for l, c, m in lines]
+    out = sized_table(title, note, labels, sizes, rows)
+    out[4] = out[4] + " met |"
+    out[5] = out[5] + ":---|"
+    return out
+
+
+def model_peer_tables(run, widths):
+    """The models against ISA-L, and CRC-32/ISO-HDLC against libdeflate and zlib, at each width."""
+    if not any(kind == "peer" for kind, _, _ in run.models):
+        return []
+    label = dict(widths.rows())
+
+    def isal_bound(size):
+        return 1 / 1.1 if size < 256 else 1.0
+
+    isal = [(["bound", "", ""], [f"≥ {isal_bound(s):.2f}" for s in MODEL_SIZES], "")]
+    for fam, (name, narrow) in ISAL_MODELS.items():
+        for suffix in label:
+            key = f"{fam}/qalCrcCompute{suffix}/isal"
+            if any((("peer", key, s) in run.models) for s in MODEL_SIZES):
+                cells, met = model_row(run, "peer", key, MODEL_SIZES, isal_bound if suffix == "" else None)
+                isal.append(([model_title(fam), label[suffix], f"ISA-L {name}"], cells, met))
+        for suffix in ("", " x128"):
+            key = f"{fam}/qalCrcCompute{suffix}/isal 128"
+            if any((("peer", key, s) in run.models) for s in MODEL_SIZES):
+                cells, met = model_row(run, "peer", key, MODEL_SIZES, isal_bound)
+                isal.append(([model_title(fam), label.get(suffix, suffix.strip()), f"ISA-L 128 {narrow}"], cells,
+                             met))
+    out = models_table(
+        "CRC models against ISA-L (x: ISA-L's time over qalCrcCompute's; above 1: qalcrc is faster)",
+        "ISA-L's dispatching functions pick their widest code (on a processor with AVX-512 and VPCLMULQDQ, "
+        "512-bit folds); CRC-32/ISO-HDLC is crc32_gzip_refl from 0, CRC-32/ISCSI crc32_iscsi from all ones "
+        "with its result inverted, CRC-64/XZ crc64_ecma_refl and CRC-64/WE crc64_ecma_norm from 0. **ISA-L "
+        "128** is the code its dispatcher picks on a processor without VPCLMULQDQ (for CRC-32/ISCSI the crc32 "
+        "instruction, for the others 128-bit folds), paired with the library's 128-bit folds: both sides as on "
+        "such a processor. The bound (time at most 1.1 of ISA-L's at 16, 32 and 64 B, at most 1.0 from 256 B) "
+        "applies at the library's own width against the dispatching functions and at x128 against ISA-L 128; "
+        "a narrower width forced against the dispatching functions is shown without one.",
+        ["model", "width", "peer"], MODEL_SIZES, isal)
+    sizes = tuple(s for s in MODEL_SIZES if s >= 64)
+    other = [(["bound", "", ""], ["> 1.00"] * len(sizes), "")]
+    for peer, name in OTHER_PEERS:
+        for suffix in label:
+            key = f"CRC-32 ISO-HDLC/qalCrcCompute{suffix}/{peer}"
+            if any((("peer", key, s) in run.models) for s in sizes):
+                cells, met = model_row(run, "peer", key, sizes, (lambda s: 1.0) if suffix == "" else None, strict=True)
+                other.append((["CRC-32/ISO-HDLC", label[suffix], name], cells, met))
+    if len(other) > 1:
+        out += models_table(
+            "CRC-32/ISO-HDLC against libdeflate and zlib (x: the peer's time over qalCrcCompute's; above 1: "
+            "qalcrc is faster)",
+            "`libdeflate_crc32` and zlib's `crc32`, each from 0. The bound (faster at every size from 64 B) "
+            "applies at the library's own width.", ["model", "width", "peer"], sizes, other)
+    return out
+
+
+def model_qals_table(run, widths):
+    """A model through qalcrc.h against the same CRC through qalsCRC_8u, both libraries at each width."""
+    keys = sorted({k for kind, k, _ in run.models if kind == "qals"})
+    if not keys:
+        return []
+    label = dict(widths.rows())
+    sizes = tuple(s for s in MODEL_SIZES if s >= 256)
+    lines = [(["bound", ""], [f"≥ {1 / 1.05:.3f}"] * len(sizes), "")]
+    for fam in sorted({k.split("/")[0] for k in keys}):
+        for suffix in label:
+            key = f"{fam}/qalCrcCompute{suffix}/qalsCRC_8u{suffix}"
+            if key in keys:
+                cells, met = model_row(run, "qals", key, sizes, lambda s: 1 / 1.05)
+                lines.append(([model_title(fam), label[suffix]], cells, met))
+    return models_table(
+        "A model through qalcrc.h against the same CRC through qalsCRC_8u (x: qalsCRC_8u's time over "
+        "qalCrcCompute's; above 1: qalcrc is faster)",
+        "Models without reflection or final xor, whose CRC is the register that qalsCRC_8u returns for the "
+        "model's polynomial (with its x^width term) and init; both libraries at the same width, the forced "
+        "ones too. The bound: qalCrcCompute's time at most 1.05 of qalsCRC_8u's, from 256 B.",
+        ["model", "width"], sizes, lines)
+
+
+def model_catalogue_tables(run):
+    """Every catalogue model against CRC-32/ISO-HDLC: the minimum of each class of widths against its
+    bound, the worst few, and CRC-32/ISO-HDLC against itself."""
+    rows = {}  # model -> (width, {size: (x, library ns, peer ns)})
+    for (kind, key, size), (r, lib_ns, peer_ns, width) in run.models.items():
+        if kind == "catalogue":
+            entry = rows.setdefault(key.split("/")[0], (width, {}))
+            entry[1][size] = (r, lib_ns, peer_ns)
+    if not rows:
+        return []
+    sizes = sorted({s for _, fig in rows.values() for s in fig})
+    self_fam = "CRC-32 ISO-HDLC"
+    out = ["### Every model of the catalogue against CRC-32/ISO-HDLC (x: CRC-32/ISO-HDLC's time over the "
+           "model's, the model's speed over CRC-32/ISO-HDLC's; above 1: the model is faster)", "",
+           "Each model paired with CRC-32/ISO-HDLC, both through qalCrcCompute at the library's own width, at "
+           + " and ".join(size_label(s, "bytes") for s in sizes) + ". The bound: at least 0.9 of "
+           "CRC-32/ISO-HDLC's speed for widths 8 to 64, at least 0.8 for widths 1 to 7.", "",
+           "| widths | models | bound | lowest x (model, size) | models below the bound |",
+           "|:---|---:|---:|:---|:---|"]
+    worst = []
+    for title, span, bound in MODEL_CLASSES:
+        members = {f: v for f, v in rows.items() if v[0] in span and f != self_fam}
+        if not members:
+            continue
+        low = {f: min((fig[s][0], s) for s in fig) for f, (_, fig) in members.items()}
+        lowest = min(low, key=lambda f: low[f])
+        below = sorted((f for f in low if low[f][0] < bound), key=lambda f: low[f])
+        below_text = ", ".join(f"{model_title(f)} ({low[f][0]:.3f}, {size_label(low[f][1], 'bytes')})"
+                               for f in below) or "none"
+        out.append(f"| {title} | {len(members)} | ≥ {bound:.2f} | {low[lowest][0]:.3f} ({model_title(lowest)}, "
+                   f"{size_label(low[lowest][1], 'bytes')}) | {below_text} |")
+        worst += [(f, members[f], bound) for f in sorted(low, key=lambda f: low[f])[:8 if bound == 0.9 else 5]]
+    out += ["", "The lowest of each class, by its lower figure:", "",
+            "| model | width | " + " | ".join(size_label(s, "bytes") for s in sizes) + " | bound |",
+            "|:---|---:|" + "---:|" * len(sizes) + "---:|"]
+    for f, (width, fig), bound in worst:
+        cells = [f"{fig[s][0]:.3f}" if s in fig else "–" for s in sizes]
+        out.append(f"| {model_title(f)} | {width} | " + " | ".join(cells) + f" | ≥ {bound:.2f} |")
+    out.append("")
+    if self_fam in rows:
+        fig = rows[self_fam][1]
+        speeds = []
+        for s in sizes:
+            ns = sorted(v[1][s][2] for v in rows.values() if s in v[1])
+            speeds.append(f"{s / ns[len(ns) // 2]:.1f} GB/s at {size_label(s, 'bytes')}")
+        out += ["CRC-32/ISO-HDLC paired with itself, the noise of the rounds: x " +
+                ", ".join(f"{fig[s][0]:.3f} at {size_label(s, 'bytes')}" for s in sizes if s in fig) +
+                ". Its speed in these pairs (the median of its side): " + ", ".join(speeds) + ".", ""]
+    return out
+
+
+def model_tables(run, widths):
+    """Every table of qalcrc's models, under their heading and how they were called."""
+    tables = model_peer_tables(run, widths) + model_qals_table(run, widths) + model_catalogue_tables(run)
+    if not tables:
+        return []
+    return ["### CRC models of qalcrc.h", "", MODELS_INTRO, ""] + tables
+
+
 def single_calls(run):
     lines = []
     gen = run.get("GenCRCOptPoly/qalsGenCRCOptPoly_8u", 0)
@@ -738,6 +941,7 @@ def main():
     out += dense_table(run)
     out += pair_table(run)
     out += thread_table(run, widths.chosen)
+    out += model_tables(run, widths)
     out += single_calls(run)
     text = "\n".join(out)
     print(text)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 //
 // The folding widths the benchmark runs: the library's own choice, and each
-// narrower width the processor has, forced through the benchmark's build of
-// the library (width_control.h).  A width the processor lacks is skipped
+// narrower width the processor has, forced through the benchmark's builds of
+// the libraries (width_control.h), both at once.  A width the processor lacks is skipped
 // with a message, never run: the program runs on any AVX2 machine.
 #include <cstdio>
 
@@ -68,14 +68,25 @@ const std::string& skipped_widths() { return forced().skipped; }
 
 std::string forced_name(std::string_view name, Width w) { return std::string(name) + " " + width_name(w); }
 
+namespace {
+
+// Both libraries capped alike: a pair of a qaleh4 function and a qalcrc one
+// runs both at the width of its conditions.
+void cap_both(uint32_t bytes) {
+    qalBenchCapFoldWidth(bytes);
+    qalCrcBenchCapFoldWidth(bytes);
+}
+
+}  // namespace
+
 Under::Under(Conditions c) {
     qalDoubleSetAnswer(c.gate);
-    qalBenchCapFoldWidth(c.width == Width::chosen ? uint32_t(Width::x512) : uint32_t(c.width));
+    cap_both(c.width == Width::chosen ? uint32_t(Width::x512) : uint32_t(c.width));
 }
 
 Under::~Under() {
     qalDoubleSetAnswer(1);
-    qalBenchCapFoldWidth(uint32_t(Width::x512));
+    cap_both(uint32_t(Width::x512));
 }
 
 }  // namespace qal::bench
