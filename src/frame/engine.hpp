@@ -127,8 +127,7 @@ QAL_INLINE v128 crc_down(v128 r, unsigned up) { return _mm_srl_epi32(r, _mm_cvts
 //   R = 64: q * P' == q * x * floor(P' / x) + q * p_0 (p_0 the x^0 term of
 //           P'), and r(q) (x) r(floor(P' / x)) == rho(q * floor(P' / x) * x);
 //           rho(q * p_0) is r(q) in the high quadword, added where P' has
-//           its x^0 term (K::barrett_odd, or in memory as the mask of the
-//           high quadword, K::barrett_odd_mask).  The high quadword is the
+//           its x^0 term (K::barrett_odd(), known at compile time).  The high quadword is the
 //           reflected remainder (q * x^64 reaches only the low one).
 template <ResidueCarries K>
 QAL_INLINE v128 barrett(v128 s, const K& k) {
@@ -144,13 +143,7 @@ QAL_INLINE v128 barrett(v128 s, const K& k) {
         return _mm_xor_si128(t, _mm_clmulepi64_si128(q, c, 0x10));
     } else {
         const v128 q = _mm_clmulepi64_si128(s, c, 0x00);
-        v128 odd;
-        if constexpr (requires { k.barrett_odd_mask(); }) {
-            odd = _mm_loadu_si128(reinterpret_cast<const v128*>(k.barrett_odd_mask()));
-        } else {
-            odd = _mm_set_epi64x(k.barrett_odd() ? -1 : 0, 0);
-        }
-        const v128 sq = _mm_xor_si128(s, _mm_and_si128(_mm_unpacklo_epi64(q, q), odd));
+        const v128 sq = k.barrett_odd() ? _mm_xor_si128(s, _mm_slli_si128(q, 8)) : s;
         return _mm_xor_si128(sq, _mm_clmulepi64_si128(q, c, 0x10));
     }
 }

@@ -29,11 +29,11 @@ struct Shape<cpu::FoldWidth::x512> {
 
 // A message of n >= kWideFrom bytes from `state`: kAcc registers once they
 // fill, kAccShort below.
-template <cpu::FoldWidth W, class O, unsigned R>
+template <cpu::FoldWidth W, class O, unsigned R, bool Odd>
 [[gnu::always_inline]] inline uint64_t run_wide(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
     using V = typename fold::VectorOf<W>::type;
     constexpr size_t kAcc = Shape<W>::kAcc, kAccShort = Shape<W>::kAccShort;
-    const ModelConstants<O, R> k(m);
+    const ModelConstants<O, R, Odd> k(m);
     if (kAccShort == kAcc || n >= kAcc * V::kBytes) return run<O, R, V, kAcc>(k, state, p, n);
     return run<O, R, V, kAccShort>(k, state, p, n);
 }
@@ -42,14 +42,14 @@ template <cpu::FoldWidth W, class O, unsigned R>
 
 namespace qal::model {
 
-template <cpu::FoldWidth W, bool Reflected, unsigned R>
-uint64_t Wide<W, Reflected, R>::update(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
-    return run_wide<W, std::conditional_t<Reflected, fold::Lsb, fold::Msb>, R>(m, state, p, n);
+template <cpu::FoldWidth W, bool Reflected, unsigned R, bool Odd>
+uint64_t Wide<W, Reflected, R, Odd>::update(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
+    return run_wide<W, std::conditional_t<Reflected, fold::Lsb, fold::Msb>, R, Odd>(m, state, p, n);
 }
 
-template <cpu::FoldWidth W, bool Reflected, unsigned R>
-CrcStatus Wide<W, Reflected, R>::compute(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
-    *crc = finish(m, run_wide<W, std::conditional_t<Reflected, fold::Lsb, fold::Msb>, R>(m, m.start, p, n));
+template <cpu::FoldWidth W, bool Reflected, unsigned R, bool Odd>
+CrcStatus Wide<W, Reflected, R, Odd>::compute(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
+    *crc = finish(m, run_wide<W, std::conditional_t<Reflected, fold::Lsb, fold::Msb>, R, Odd>(m, m.start, p, n));
     return crcOk;
 }
 

@@ -5,8 +5,9 @@
 // from there; and the engine's run over a message for one bit order and
 // residue width, on registers of one width.
 //
-// The four instances: most or least significant bit first (refin), residues
-// of 32 bits (widths 1 to 32) or 64 (33 to 64).  A width below 32 or 64 runs
+// The instances: most or least significant bit first (refin), residues of
+// 32 bits (widths 1 to 32) or 64 (33 to 64), and for the reflected ones of 64
+// bits whether P' has its x^0 term (ModelConstants).  A width below 32 or 64 runs
 // modulo P' = P * x^(R-w), the generator moved up to the residues' degree,
 // which serves every width from 1 with the same code (frame/engine.hpp).
 #ifndef QAL_MODEL_ENGINE_HPP
@@ -31,17 +32,17 @@ struct Layout {
     // take consecutive pairs.
     static constexpr int kCarryX = kCarry + 2 * kReach;
     static constexpr int kBarrett = kCarryX + 2 * kReach;  // the pair of the Barrett step
-    // Lsb, R = 64: the mask of a register's high quadword where P' has its
-    // x^0 term, zero otherwise (two words, low quadword first).
-    static constexpr int kOdd = kBarrett + 2;
-    static constexpr int kUp = kOdd + 2;                   // R - w
+    static constexpr int kUp = kBarrett + 2;               // R - w
     static constexpr int kWords = kUp + 1;
 };
 static_assert(Layout::kWords <= int(sizeof(Model::engine) / sizeof(uint64_t)));
 
 // The constants of a model as the engine asks for them (frame/constants.hpp),
-// read from the Model.
-template <class O, unsigned R>
+// read from the Model.  Odd: whether P' has its x^0 term, which the
+// reflected Barrett step of 64-bit residues adds on its own; that is so only
+// where P' = P, at width 64, and then for every published CRC-64: an
+// instance of its own rather than a mask read at run time.
+template <class O, unsigned R, bool Odd = false>
 class ModelConstants {
 public:
     using Order = O;
@@ -58,7 +59,7 @@ public:
     const uint64_t* carry_x_pairs_down(int m) const { return w_ + Layout::kCarryX + 2 * (kReach - 1 - m); }
     uint64_t barrett_lo() const { return w_[Layout::kBarrett]; }
     uint64_t barrett_hi() const { return w_[Layout::kBarrett + 1]; }
-    const uint64_t* barrett_odd_mask() const { return w_ + Layout::kOdd; }
+    static constexpr bool barrett_odd() { return Odd; }
     unsigned up() const { return unsigned(w_[Layout::kUp]); }
 
 private:
@@ -80,16 +81,14 @@ inline void fill_constants(uint64_t* words, uint32_t w, uint64_t low) {
     }
     words[Layout::kBarrett] = k.barrett_lo();
     words[Layout::kBarrett + 1] = k.barrett_hi();
-    words[Layout::kOdd] = 0;
-    words[Layout::kOdd + 1] = k.barrett_odd() ? ~uint64_t(0) : 0;
     words[Layout::kUp] = k.up();
 }
 
 // The register in the engine's orientation after the n >= 1 bytes at p from
 // `state`, on registers of type V: Acc accumulators, n at least Acc * 16 (and
 // 16 more for a head), or the short form under 16 bytes.
-template <class O, unsigned R, class V, size_t Acc>
-[[gnu::always_inline]] inline uint64_t run(const ModelConstants<O, R>& k, uint64_t state, const uint8_t* p,
+template <class O, unsigned R, class V, size_t Acc, bool Odd>
+[[gnu::always_inline]] inline uint64_t run(const ModelConstants<O, R, Odd>& k, uint64_t state, const uint8_t* p,
                                            size_t n) {
     // The register as the engine takes it: Msb, moved up to the residues'
     // top; Lsb, the reflected register as it is.

@@ -19,11 +19,12 @@ namespace qal::model {
 inline constexpr size_t kWideFrom = 128;
 
 // The register after n >= kWideFrom bytes from `state`, in the engine's
-// orientation, for the models of one bit order (Reflected: refin 1) and
-// residue width R (32 for widths 1 to 32, 64 above).
+// orientation, for the models of one bit order (Reflected: refin 1), residue
+// width R (32 for widths 1 to 32, 64 above) and, reflected on 64 bits,
+// whether the polynomial has its x^0 term at width 64 (Odd).
 // compute() finishes the CRC of a whole message from the model's initial
 // register and stores it (model/kernel.hpp's compute()).
-template <cpu::FoldWidth W, bool Reflected, unsigned R>
+template <cpu::FoldWidth W, bool Reflected, unsigned R, bool Odd = false>
 struct Wide {
     static uint64_t update(const Model& m, uint64_t state, const uint8_t* p, size_t n);
     static CrcStatus compute(const Model& m, const uint8_t* p, size_t n, uint64_t* crc);

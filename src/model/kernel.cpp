@@ -16,7 +16,7 @@ using fold::Msb;
 using fold::V128;
 
 // The instances, in the order of Model::instance.
-enum Instance : uint32_t { kMsb32, kMsb64, kLsb32, kLsb64 };
+enum Instance : uint32_t { kMsb32, kMsb64, kLsb32, kLsb64, kLsb64Odd };
 
 // On 128-bit registers, over n >= 1 bytes: one accumulator from 16 bytes,
 // two from 32, four from 128 and eight from 256, so that the chains of
@@ -24,50 +24,50 @@ enum Instance : uint32_t { kMsb32, kMsb64, kLsb32, kLsb64 };
 // message in one register.  From 128 bytes (processors without wide
 // registers, or the width forced) out of line, so that the shorter lengths'
 // way has no frame for the more accumulators' registers.
-template <class O, unsigned R>
+template <class O, unsigned R, bool Odd>
 [[gnu::noinline]] uint64_t run_128_long(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
-    const ModelConstants<O, R> k(m);
+    const ModelConstants<O, R, Odd> k(m);
     if (n < 256) return run<O, R, V128, 4>(k, state, p, n);
     return run<O, R, V128, 8>(k, state, p, n);
 }
 
-template <class O, unsigned R>
+template <class O, unsigned R, bool Odd>
 [[gnu::always_inline]] inline uint64_t run_128(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
-    const ModelConstants<O, R> k(m);
+    const ModelConstants<O, R, Odd> k(m);
     if (n < 16) return run<O, R, V128, 0>(k, state, p, n);
     if (n < 32) return run<O, R, V128, 1>(k, state, p, n);
     if (n < 128) [[likely]] return run<O, R, V128, 2>(k, state, p, n);
-    return run_128_long<O, R>(m, state, p, n);
+    return run_128_long<O, R, Odd>(m, state, p, n);
 }
 
 // One message on 128-bit registers, finished and stored: each instance a
 // function of its own, reached by a jump from compute().
-template <class O, unsigned R>
+template <class O, unsigned R, bool Odd>
 [[gnu::noinline]] CrcStatus compute_128(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
-    *crc = finish(m, n == 0 ? m.start : run_128<O, R>(m, m.start, p, n));
+    *crc = finish(m, n == 0 ? m.start : run_128<O, R, Odd>(m, m.start, p, n));
     return crcOk;
 }
 
-template <class O, unsigned R>
+template <class O, unsigned R, bool Odd = false>
 [[gnu::always_inline]] inline uint64_t update_with(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
     return cpu::by_width(
         n >= kWideFrom,
         [&m, state, p, n](auto w) __attribute__((always_inline)) {
-            return Wide<w(), O::kReflected, R>::update(m, state, p, n);
+            return Wide<w(), O::kReflected, R, Odd>::update(m, state, p, n);
         },
-        [&m, state, p, n]() __attribute__((always_inline)) { return run_128<O, R>(m, state, p, n); });
+        [&m, state, p, n]() __attribute__((always_inline)) { return run_128<O, R, Odd>(m, state, p, n); });
 }
 
 // One message whole: the wide instances finish and store the CRC
 // themselves, so that this is reached from qalCrcCompute by jumps only.
-template <class O, unsigned R>
+template <class O, unsigned R, bool Odd = false>
 [[gnu::always_inline]] inline CrcStatus compute_with(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
     return cpu::by_width(
         n >= kWideFrom,
         [&m, p, n, crc](auto w) __attribute__((always_inline)) -> CrcStatus {
-            return Wide<w(), O::kReflected, R>::compute(m, p, n, crc);
+            return Wide<w(), O::kReflected, R, Odd>::compute(m, p, n, crc);
         },
-        [&m, p, n, crc]() __attribute__((always_inline)) { return compute_128<O, R>(m, p, n, crc); },
+        [&m, p, n, crc]() __attribute__((always_inline)) { return compute_128<O, R, Odd>(m, p, n, crc); },
         [&m, p, n, crc]() __attribute__((always_inline)) {
             return cpu::learn_then<compute, const Model&, const uint8_t*, size_t, uint64_t*>(m, p, n, crc);
         });
@@ -81,7 +81,8 @@ uint64_t update(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
         case kMsb32: return update_with<Msb, 32>(m, state, p, n);
         case kMsb64: return update_with<Msb, 64>(m, state, p, n);
         case kLsb32: return update_with<Lsb, 32>(m, state, p, n);
-        default: return update_with<Lsb, 64>(m, state, p, n);
+        case kLsb64: return update_with<Lsb, 64>(m, state, p, n);
+        default: return update_with<Lsb, 64, true>(m, state, p, n);
     }
 }
 
@@ -90,13 +91,15 @@ CrcStatus compute(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
         case kMsb32: return compute_with<Msb, 32>(m, p, n, crc);
         case kMsb64: return compute_with<Msb, 64>(m, p, n, crc);
         case kLsb32: return compute_with<Lsb, 32>(m, p, n, crc);
-        default: return compute_with<Lsb, 64>(m, p, n, crc);
+        case kLsb64: return compute_with<Lsb, 64>(m, p, n, crc);
+        default: return compute_with<Lsb, 64, true>(m, p, n, crc);
     }
 }
 
 void fill_engine(Model& m) {
     const bool r64 = m.width > 32;
     m.instance = (m.refin != 0 ? kLsb32 : kMsb32) + (r64 ? 1 : 0);
+    if (m.instance == kLsb64 && m.width == 64 && (m.poly & 1) != 0) m.instance = kLsb64Odd;
     switch (m.instance) {
         case kMsb32: fill_constants<Msb, 32>(m.engine, m.width, m.poly); break;
         case kMsb64: fill_constants<Msb, 64>(m.engine, m.width, m.poly); break;

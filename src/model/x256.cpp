@@ -13,4 +13,5 @@ template struct Wide<cpu::FoldWidth::x256, false, 32>;
 template struct Wide<cpu::FoldWidth::x256, false, 64>;
 template struct Wide<cpu::FoldWidth::x256, true, 32>;
 template struct Wide<cpu::FoldWidth::x256, true, 64>;
+template struct Wide<cpu::FoldWidth::x256, true, 64, true>;
 }  // namespace qal::model

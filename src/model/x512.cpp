@@ -8,4 +8,5 @@ template struct Wide<cpu::FoldWidth::x512, false, 32>;
 template struct Wide<cpu::FoldWidth::x512, false, 64>;
 template struct Wide<cpu::FoldWidth::x512, true, 32>;
 template struct Wide<cpu::FoldWidth::x512, true, 64>;
+template struct Wide<cpu::FoldWidth::x512, true, 64, true>;
 }  // namespace qal::model
