@@ -19,7 +19,9 @@
 // x^R; lane_multipliers_x makes those pairs), load_first and
 // first_multipliers_x (the same for the blocks after the whole registers),
 // sum_lanes (back to 128 bits).  kPrefetch: how far ahead the engine's
-// steps ask for cache lines (0: not at all).
+// steps ask for cache lines (0: not at all); kTailOne: whether a single
+// accumulator takes the bytes after its blocks as a tail; kAcc and
+// kAccShort (wide registers): the accumulators of a pass (by_accumulators).
 //
 // Each wide type is defined only where its unit is built for it
 // (frame/isa.hpp): no narrower unit can see, let alone call, a wider
@@ -30,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <immintrin.h>
+#include <type_traits>
 
 #include "frame/constants.hpp"
 #include "frame/cpu.hpp"
@@ -149,6 +152,8 @@ struct V256 {
     // from memory (64 MiB), measured paired against the loop without.
     static constexpr size_t kPrefetch = 0;
     static constexpr bool kTailOne = false;
+    // The accumulators of a pass: four (128 bytes a step) at every length.
+    static constexpr size_t kAcc = 4, kAccShort = 4;
 
     [[gnu::always_inline]] static reg zero() { return _mm256_setzero_si256(); }
     template <class O>
@@ -241,6 +246,9 @@ struct V512 {
     static constexpr size_t kLanes = 4;
     static constexpr size_t kPrefetch = 0;  // as V256
     static constexpr bool kTailOne = false;
+    // Four (256 bytes a step) from 256 bytes, two below: fewer registers
+    // fill sooner.
+    static constexpr size_t kAcc = 4, kAccShort = 2;
 
     [[gnu::always_inline]] static reg zero() { return _mm512_setzero_si512(); }
     template <class O>
@@ -315,6 +323,15 @@ struct VectorOf<cpu::FoldWidth::x512> {
 #  pragma GCC diagnostic pop
 #endif
 #endif
+
+// f(std::integral_constant<size_t, A>{}) with the accumulators A of a pass
+// of n bytes on the wide registers V: V::kAcc once its registers fill,
+// V::kAccShort below.
+template <class V, class F>
+[[gnu::always_inline]] inline decltype(auto) by_accumulators(size_t n, F&& f) {
+    if (V::kAccShort == V::kAcc || n >= V::kAcc * V::kBytes) return f(std::integral_constant<size_t, V::kAcc>{});
+    return f(std::integral_constant<size_t, V::kAccShort>{});
+}
 
 }  // namespace qal::fold::inline QAL_ISA
 

@@ -10,21 +10,11 @@
 
 namespace qal::generic::inline QAL_ISA {
 
-// The registers of a width: AccBuiltin for a built-in polynomial from
-// AccBuiltin * kBytes bytes on, AccShort below (fewer registers fill
-// sooner), AccRecord for a caller's record.  512-bit: four from 256 bytes,
-// two below and always two for a record (a record reaches 8 blocks, and two
-// registers of four lanes merge in one level); 256-bit: four.
-template <cpu::FoldWidth W>
-struct Shape;
-template <>
-struct Shape<cpu::FoldWidth::x256> {
-    static constexpr size_t kAccBuiltin = 4, kAccShort = 4, kAccRecord = 4;
-};
-template <>
-struct Shape<cpu::FoldWidth::x512> {
-    static constexpr size_t kAccBuiltin = 4, kAccShort = 2, kAccRecord = 2;
-};
+// A caller's record on 512-bit registers takes two: it reaches 8 blocks, and
+// two registers of four lanes merge in one level.  Every other pass takes
+// the registers' own counts (V::kAcc, V::kAccShort: by_accumulators).
+template <class V>
+inline constexpr size_t kAccRecord = V::kLanes == 4 ? 2 : V::kAcc;
 
 // The caller's record, after its checks: out of line, so that the checks'
 // way to the bitwise kernel needs no frame for the pass's registers.
@@ -32,7 +22,7 @@ template <cpu::FoldWidth W>
 [[gnu::noinline]] CrcStatus record_crc(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d,
                                        const CRCOptPoly* rec, uint32_t* crc) {
     using V = typename fold::VectorOf<W>::type;
-    fold_long<V, Shape<W>::kAccRecord>(src, init, n, d, RecordConstants(*rec, d), crc);
+    fold_long<V, kAccRecord<V>>(src, init, n, d, RecordConstants(*rec, d), crc);
     return crcOk;
 }
 
@@ -57,14 +47,11 @@ template <cpu::FoldWidth W>
 template <cpu::FoldWidth W, int I>
 [[gnu::noinline]] CrcStatus builtin(const uint8_t* src, int32_t len, uint32_t init, uint32_t* crc) {
     using V = typename fold::VectorOf<W>::type;
-    constexpr size_t kAcc = Shape<W>::kAccBuiltin, kAccShort = Shape<W>::kAccShort;
     constexpr const auto& k = kBuiltin<I>;
     const uint32_t n = uint32_t(len);
-    if (kAccShort == kAcc || n >= kAcc * V::kBytes) {
-        fold_long<V, kAcc>(src, init, n, k.width, k, crc);
-    } else {
-        fold_long<V, kAccShort>(src, init, n, k.width, k, crc);
-    }
+    fold::by_accumulators<V>(n, [&](auto acc) __attribute__((always_inline)) {
+        fold_long<V, acc()>(src, init, n, k.width, k, crc);
+    });
     return crcOk;
 }
 
@@ -93,5 +80,12 @@ CrcStatus WideBuiltin<W, I>::crc(const uint8_t* src, int32_t len, uint32_t init,
 }
 
 }  // namespace qal::generic
+
+// The instances of the width W, for its unit: the generic CRC's dispatch and
+// the two built-in polynomials with entries of their own.
+#define QAL_GENERIC_INSTANCES(W)                                                 \
+    template struct qal::generic::Wide<W>;                                       \
+    template struct qal::generic::WideBuiltin<W, qal::generic::kRecord18BB7>;    \
+    template struct qal::generic::WideBuiltin<W, 6>;
 
 #endif  // QAL_GENERIC_BODIES_HPP

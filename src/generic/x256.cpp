@@ -8,8 +8,4 @@
 #  error "the 256-bit instances must not be built with AVX-512"
 #endif
 
-namespace qal::generic {
-template struct Wide<cpu::FoldWidth::x256>;
-template struct WideBuiltin<cpu::FoldWidth::x256, kRecord18BB7>;
-template struct WideBuiltin<cpu::FoldWidth::x256, 6>;
-}  // namespace qal::generic
+QAL_GENERIC_INSTANCES(qal::cpu::FoldWidth::x256)

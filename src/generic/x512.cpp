@@ -3,8 +3,4 @@
 // AVX-512 flags of src/CMakeLists.txt).
 #include "generic/bodies.hpp"
 
-namespace qal::generic {
-template struct Wide<cpu::FoldWidth::x512>;
-template struct WideBuiltin<cpu::FoldWidth::x512, kRecord18BB7>;
-template struct WideBuiltin<cpu::FoldWidth::x512, 6>;
-}  // namespace qal::generic
+QAL_GENERIC_INSTANCES(qal::cpu::FoldWidth::x512)

@@ -13,29 +13,14 @@
 
 namespace qal::model::inline QAL_ISA {
 
-// The registers of a width: kAcc from kAcc * kBytes bytes on, kAccShort
-// below.  512-bit: four (256 bytes a step) from 256 bytes, two below;
-// 256-bit: four (128 bytes a step).
-template <cpu::FoldWidth W>
-struct Shape;
-template <>
-struct Shape<cpu::FoldWidth::x256> {
-    static constexpr size_t kAcc = 4, kAccShort = 4;
-};
-template <>
-struct Shape<cpu::FoldWidth::x512> {
-    static constexpr size_t kAcc = 4, kAccShort = 2;
-};
-
-// A message of n >= kWideFrom bytes from `state`: kAcc registers once they
-// fill, kAccShort below.
+// A message of n >= kWideFrom bytes from `state` on width W.
 template <cpu::FoldWidth W, class O, unsigned R, bool Odd>
 [[gnu::always_inline]] inline uint64_t run_wide(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
     using V = typename fold::VectorOf<W>::type;
-    constexpr size_t kAcc = Shape<W>::kAcc, kAccShort = Shape<W>::kAccShort;
     const ModelConstants<O, R, Odd> k(m);
-    if (kAccShort == kAcc || n >= kAcc * V::kBytes) return run<O, R, V, kAcc>(k, state, p, n);
-    return run<O, R, V, kAccShort>(k, state, p, n);
+    return fold::by_accumulators<V>(n, [&](auto acc) __attribute__((always_inline)) {
+        return run<O, R, V, acc()>(k, state, p, n);
+    });
 }
 
 }  // namespace qal::model::inline QAL_ISA
@@ -54,5 +39,14 @@ CrcStatus Wide<W, Reflected, R, Odd>::compute(const Model& m, const uint8_t* p, 
 }
 
 }  // namespace qal::model
+
+// The instances of the width W, for its unit: every bit order and residue
+// width.
+#define QAL_MODEL_INSTANCES(W)                            \
+    template struct qal::model::Wide<W, false, 32>;       \
+    template struct qal::model::Wide<W, false, 64>;       \
+    template struct qal::model::Wide<W, true, 32>;        \
+    template struct qal::model::Wide<W, true, 64>;        \
+    template struct qal::model::Wide<W, true, 64, true>;
 
 #endif  // QAL_MODEL_BODIES_HPP

@@ -73,27 +73,31 @@ template <class O, unsigned R, bool Odd = false>
         });
 }
 
+// f.template operator()<O, R, Odd>() for the model's instance.
+template <class F>
+[[gnu::always_inline]] inline auto with_instance(const Model& m, F&& f) {
+    switch (m.instance) {
+        case kMsb32: return f.template operator()<Msb, 32, false>();
+        case kMsb64: return f.template operator()<Msb, 64, false>();
+        case kLsb32: return f.template operator()<Lsb, 32, false>();
+        case kLsb64: return f.template operator()<Lsb, 64, false>();
+        default: return f.template operator()<Lsb, 64, true>();
+    }
+}
+
 }  // namespace
 
 uint64_t update(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
     if (n == 0) return state;
-    switch (m.instance) {
-        case kMsb32: return update_with<Msb, 32>(m, state, p, n);
-        case kMsb64: return update_with<Msb, 64>(m, state, p, n);
-        case kLsb32: return update_with<Lsb, 32>(m, state, p, n);
-        case kLsb64: return update_with<Lsb, 64>(m, state, p, n);
-        default: return update_with<Lsb, 64, true>(m, state, p, n);
-    }
+    return with_instance(m, [&]<class O, unsigned R, bool Odd>() __attribute__((always_inline)) {
+        return update_with<O, R, Odd>(m, state, p, n);
+    });
 }
 
 CrcStatus compute(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
-    switch (m.instance) {
-        case kMsb32: return compute_with<Msb, 32>(m, p, n, crc);
-        case kMsb64: return compute_with<Msb, 64>(m, p, n, crc);
-        case kLsb32: return compute_with<Lsb, 32>(m, p, n, crc);
-        case kLsb64: return compute_with<Lsb, 64>(m, p, n, crc);
-        default: return compute_with<Lsb, 64, true>(m, p, n, crc);
-    }
+    return with_instance(m, [&]<class O, unsigned R, bool Odd>() __attribute__((always_inline)) {
+        return compute_with<O, R, Odd>(m, p, n, crc);
+    });
 }
 
 void fill_engine(Model& m) {

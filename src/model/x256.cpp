@@ -8,10 +8,4 @@
 #  error "the 256-bit instances must not be built with AVX-512"
 #endif
 
-namespace qal::model {
-template struct Wide<cpu::FoldWidth::x256, false, 32>;
-template struct Wide<cpu::FoldWidth::x256, false, 64>;
-template struct Wide<cpu::FoldWidth::x256, true, 32>;
-template struct Wide<cpu::FoldWidth::x256, true, 64>;
-template struct Wide<cpu::FoldWidth::x256, true, 64, true>;
-}  // namespace qal::model
+QAL_MODEL_INSTANCES(qal::cpu::FoldWidth::x256)

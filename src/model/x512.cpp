@@ -3,10 +3,4 @@
 // flags of the 512-bit units).
 #include "model/bodies.hpp"
 
-namespace qal::model {
-template struct Wide<cpu::FoldWidth::x512, false, 32>;
-template struct Wide<cpu::FoldWidth::x512, false, 64>;
-template struct Wide<cpu::FoldWidth::x512, true, 32>;
-template struct Wide<cpu::FoldWidth::x512, true, 64>;
-template struct Wide<cpu::FoldWidth::x512, true, 64, true>;
-}  // namespace qal::model
+QAL_MODEL_INSTANCES(qal::cpu::FoldWidth::x512)

@@ -11,27 +11,13 @@
 
 namespace qal::standard::inline QAL_ISA {
 
-// The registers of a width: Acc from Acc * kBytes bytes on, AccShort below
-// (fewer registers fill sooner).  512-bit: four registers (256 bytes a step)
-// from 256 bytes, two below; 256-bit: four (128 bytes a step).
-template <cpu::FoldWidth W>
-struct Shape;
-template <>
-struct Shape<cpu::FoldWidth::x256> {
-    static constexpr size_t kAcc = 4, kAccShort = 4;
-};
-template <>
-struct Shape<cpu::FoldWidth::x512> {
-    static constexpr size_t kAcc = 4, kAccShort = 2;
-};
-
 // A member over n >= kWideFrom bytes on width W.
 template <const Member& M, cpu::FoldWidth W>
 [[gnu::always_inline]] inline v128 fold_wide(const uint8_t* src, size_t n, fold::EdgeMasks m) {
     using V = typename fold::VectorOf<W>::type;
-    constexpr size_t kAcc = Shape<W>::kAcc, kAccShort = Shape<W>::kAccShort;
-    if (kAccShort == kAcc || n >= kAcc * V::kBytes) return fold_path<M, V, kAcc>(src, n, m);
-    return fold_path<M, V, kAccShort>(src, n, m);
+    return fold::by_accumulators<V>(n, [&](auto acc) __attribute__((always_inline)) {
+        return fold_path<M, V, acc()>(src, n, m);
+    });
 }
 
 // The member whose polynomial is Poly.
@@ -82,5 +68,12 @@ CrcStatus Wide<W, Poly>::bits(const uint8_t* src, int32_t src_bit_offset, uint8_
 }
 
 }  // namespace qal::standard
+
+// The instances of the width W, for its unit: the four members.
+#define QAL_STANDARD_INSTANCES(W)                     \
+    template struct qal::standard::Wide<W, QAL_POLY_CRC16>;  \
+    template struct qal::standard::Wide<W, QAL_POLY_CRC24A>; \
+    template struct qal::standard::Wide<W, QAL_POLY_CRC24B>; \
+    template struct qal::standard::Wide<W, QAL_POLY_CRC24C>;
 
 #endif  // QAL_STANDARD_BODIES_HPP

@@ -9,9 +9,4 @@
 #  error "the 256-bit instances must not be built with AVX-512"
 #endif
 
-namespace qal::standard {
-template struct Wide<cpu::FoldWidth::x256, QAL_POLY_CRC16>;
-template struct Wide<cpu::FoldWidth::x256, QAL_POLY_CRC24A>;
-template struct Wide<cpu::FoldWidth::x256, QAL_POLY_CRC24B>;
-template struct Wide<cpu::FoldWidth::x256, QAL_POLY_CRC24C>;
-}  // namespace qal::standard
+QAL_STANDARD_INSTANCES(qal::cpu::FoldWidth::x256)
