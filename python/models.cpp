@@ -95,14 +95,28 @@ Found cached(PyObject* entry) {
     return {&s.crc, s.width, PyTuple_GET_ITEM(entry, 1), {}, true};
 }
 
+// A model's check= of the notation, when it has one, is its CRC of
+// "123456789".
+void verify_check(const models::Spec& spec, const QalCrc* crc, const py::str& name) {
+    if (!spec.has_check) return;
+    uint64_t v = 0;
+    qalCrcCompute(crc, "123456789", 9, &v);
+    if (v != spec.check) {
+        throw py::value_error("check=" + models::hex(spec.check) + " is not this model's check value: its CRC of "
+                              "\"123456789\" is " + models::hex(v) + " (" + name.cast<std::string>() + ")");
+    }
+}
+
 // The model of a caller's parameters (`check`, when given, the CRC of
 // "123456789" it must give), named by its notation; `key`, when not null,
 // is the str it was asked by.  `spare` serves when the slots are full.
 Found own_model(const models::Spec& spec, PyObject* key, Slot& spare) {
     const py::str name(models::spec_text(spec.params));
     if (PyObject* hit = PyDict_GetItemWithError(g_names, name.ptr())) {
+        const Found f = cached(hit);
+        verify_check(spec, f.crc, name);
         if (key != nullptr) remember(key, PyLong_AsSize_t(PyTuple_GET_ITEM(hit, 0)), PyTuple_GET_ITEM(hit, 1));
-        return cached(hit);
+        return f;
     }
     if (PyErr_Occurred()) throw py::error_already_set();
     auto made = std::make_unique<Slot>();
@@ -111,14 +125,7 @@ Found own_model(const models::Spec& spec, PyObject* key, Slot& spare) {
         throw py::value_error("qalCrcInit refused " + name.cast<std::string>());
     }
     made->width = spec.params.width;
-    if (spec.has_check) {
-        uint64_t crc = 0;
-        qalCrcCompute(&made->crc, "123456789", 9, &crc);
-        if (crc != spec.check) {
-            throw py::value_error("check=" + models::hex(spec.check) + " is not this model's check value: its CRC of "
-                                  "\"123456789\" is " + models::hex(crc) + " (" + name.cast<std::string>() + ")");
-        }
-    }
+    verify_check(spec, &made->crc, name);
     if (slots().size() >= kModelCount + kMaxOwnSlots) {
         spare = *made;
         return {&spare.crc, spare.width, name.ptr(), name, false};
