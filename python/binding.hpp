@@ -87,6 +87,14 @@ void take_args(const char* fn, const char* const (&names)[N], size_t required, s
     }
 }
 
+// A function of the fast convention as a PyMethodDef takes it, and the
+// flags that say so.
+template <class F>
+PyCFunction fast(F f) {
+    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(f));
+}
+constexpr int kFast = METH_FASTCALL | METH_KEYWORDS;
+
 inline std::string type_name(PyObject* o) { return Py_TYPE(o)->tp_name; }
 
 // An int, or anything that stands for one (operator.index: numpy's integer

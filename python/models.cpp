@@ -384,8 +384,7 @@ PyObject* crc_repr(PyObject* self) {
 }
 
 PyMethodDef kCrcMethods[] = {
-    {"update", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&crc_update_method)),
-     METH_FASTCALL | METH_KEYWORDS,
+    {"update", fast(&crc_update_method), kFast,
      "update(data) -> None\n\nFeeds the bytes of `data` (any C-contiguous buffer, as its bytes) to the CRC.\n"
      "From a few KiB on the GIL is released; an object shared by threads is\nupdated by one at a time."},
     {"digest", crc_digest, METH_NOARGS,
@@ -540,11 +539,6 @@ PyObject* list_models(PyObject*, PyObject*) {
     });
 }
 
-template <class F>
-PyCFunction fast(F f) {
-    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(f));
-}
-constexpr int kFast = METH_FASTCALL | METH_KEYWORDS;
 
 PyMethodDef kFunctions[] = {
     {"checksum", fast(&checksum), kFast,

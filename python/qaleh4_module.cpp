@@ -511,12 +511,6 @@ py::object version() {
     return version_info_type(r->major, r->minor, r->patch, r->revision, target, r->name, r->version, r->buildDate);
 }
 
-// The functions of the library's own CRCs, called the fast way.
-template <class F>
-PyCFunction fast(F f) {
-    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(f));
-}
-constexpr int kFast = METH_FASTCALL | METH_KEYWORDS;
 
 PyMethodDef kFunctions[] = {
     {"crc16", fast(&member_crc<kCrc16>), kFast,
