@@ -4,8 +4,14 @@
 process, the two timed in alternating rounds (the fastest round of each
 counts: other work on the machine only ever slows a round down).
 
-    /usr/bin/python3 bench/bench_python.py [--module-dir DIR] [--lib FILE] [--quick]
+    /usr/bin/python3 bench/bench_python.py [--module-dir DIR] [--lib FILE] [--quick] [--models]
 
+  CRC models              the median of rounds, each statement timed by timeit
+                          (no lambda around it): qaleh4.checksum("CRC-32", b)
+                          vs zlib.crc32(b) from 64 B to 1 MiB; Crc.update of
+                          1 MiB vs python3-crcmod for CRC-32C and CRC-64/XZ;
+                          checksum_rows over (10000, 64) vs a Python loop of
+                          checksum calls (--models: this part alone)
   per call, 64 bytes      qaleh4.crc16/crc24a/crc/bit_crc vs python3-crcmod
   1 MiB and 64 MiB        qaleh4.crc24a vs the C function qalsCRC24a_8u of
                           the shared library called through ctypes (its fixed
@@ -25,10 +31,13 @@ import argparse
 import ctypes
 import os
 import pathlib
+import statistics
 import subprocess
 import sys
 import threading
 import time
+import timeit
+import zlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
@@ -53,11 +62,59 @@ def paired(fns, number, rounds):
     return best
 
 
+def paired_median(stmts, env, number, rounds):
+    """Alternating rounds of each statement (timeit's loop around the
+    statement itself, so that no function call of the benchmark is timed);
+    the median per execution of each, in seconds."""
+    timers = [timeit.Timer(stmt, globals=env) for stmt in stmts]
+    times = [[] for _ in stmts]
+    for _ in range(rounds):
+        for t, out in zip(timers, times):
+            out.append(t.timeit(number) / number)
+    return [statistics.median(t) for t in times]
+
+
+def models_section(qaleh4, crcmod, np, rounds):
+    """The CRC models against the peers Python users have, with the targets
+    they are held to."""
+    rng = np.random.default_rng(2)
+    print("CRC models (median of %d alternating rounds)" % rounds)
+    print("  %8s %22s %14s %9s  target" % ("size", 'checksum("CRC-32", b)', "zlib.crc32(b)", "speed-up"))
+    targets = {64: "1.3 (aim 2)", 1024: "1.5", 65536: "5", 1 << 20: "5"}
+    for size in (64, 1024, 65536, 1 << 20):
+        env = {"checksum": qaleh4.checksum, "crc32": zlib.crc32, "b": rng.bytes(size)}
+        assert qaleh4.checksum("CRC-32", env["b"]) == zlib.crc32(env["b"])
+        number = max(20, 400000 // max(1, size // 64)) if size < 65536 else (2000 if size == 65536 else 100)
+        t_q, t_z = paired_median(['checksum("CRC-32", b)', "crc32(b)"], env, number, rounds)
+        label = f"{size} B" if size < 1024 else f"{size >> 10} KiB" if size < 1 << 20 else "1 MiB"
+        print(f"  {label:>8s} {t_q * 1e9:19.1f} ns {t_z * 1e9:11.1f} ns {t_z / t_q:9.2f}  {targets[size]}")
+
+    mib = rng.bytes(1 << 20)
+    print("  Crc.update of 1 MiB vs python3-crcmod (target 50)")
+    for name in ("CRC-32C", "CRC-64/XZ"):
+        m = next(x for x in qaleh4.models() if name in (x.name,) + x.aliases)
+        init = int(format(m.init, f"0{m.width}b")[::-1], 2) if m.refin else m.init
+        peer = crcmod.mkCrcFun((1 << m.width) | m.poly, initCrc=init ^ m.xorout, rev=m.refin, xorOut=m.xorout)
+        c = qaleh4.Crc(name)
+        assert qaleh4.Crc(name, mib).value == peer(mib)
+        env = {"c": c, "peer": peer, "b": mib}
+        t_q, t_p = paired_median(["c.update(b)", "peer(b)"], env, 5, rounds)
+        print(f"    {name:10s} {len(mib) / t_q / 1e9:7.2f} GB/s vs {len(mib) / t_p / 1e9:6.3f} GB/s: {t_p / t_q:6.0f} times")
+
+    rows = rng.integers(0, 256, size=(10000, 64), dtype=np.uint8)
+    env = {"checksum": qaleh4.checksum, "checksum_rows": qaleh4.checksum_rows, "a": rows}
+    assert qaleh4.checksum_rows("CRC-32", rows).tolist() == [qaleh4.checksum("CRC-32", r) for r in rows]
+    t_rows, t_loop = paired_median(['checksum_rows("CRC-32", a)', '[checksum("CRC-32", r) for r in a]'], env, 3, rounds)
+    print(f"  checksum_rows, (10000, 64) uint8: {t_rows * 1e6:.0f} us ({t_rows / 10000 * 1e9:.1f} ns a row) vs a loop of "
+          f"checksum calls {t_loop * 1e3:.2f} ms: {t_loop / t_rows:.0f} times (target 3)\n")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--module-dir", default=str(ROOT / "build/python"))
     ap.add_argument("--lib", default=str(ROOT / "build/release/lib/libqaleh4.so"))
     ap.add_argument("--quick", action="store_true", help="fewer rounds, noisier")
+    ap.add_argument("--models", action="store_true", help="the CRC models' figures alone")
     args = ap.parse_args()
     rounds = 3 if args.quick else 9
 
@@ -65,6 +122,11 @@ def main():
     import crcmod
     import numpy as np
     import qaleh4
+
+    if args.models:
+        print(f"qaleh4 {qaleh4.version().version}, Python {sys.version.split()[0]}, module: {qaleh4.__file__}\n")
+        models_section(qaleh4, crcmod, np, rounds)
+        return
 
     if not os.path.exists(args.lib):
         for step in (["cmake", "--preset", "release"],
@@ -77,6 +139,7 @@ def main():
 
     print(f"qaleh4 {qaleh4.version().version}, Python {sys.version.split()[0]}, numpy {np.__version__}")
     print(f"module: {qaleh4.__file__}\nC library: {args.lib}\n")
+    models_section(qaleh4, crcmod, np, rounds)
 
     rng = np.random.default_rng(1)
     m24a = crcmod.mkCrcFun(qaleh4.CRC24A_POLY, initCrc=0, rev=False, xorOut=0)
@@ -88,6 +151,7 @@ def main():
         ("crc16(data)", lambda: qaleh4.crc16(small)),
         ("crc24a(data)", lambda: qaleh4.crc24a(small)),
         ("crc(data, 0x18005)", lambda: qaleh4.crc(small, 0x18005)),
+        ('checksum("CRC-16/UMTS", data)', lambda: qaleh4.checksum("CRC-16/UMTS", small)),
         ("bit_crc(data, GCRC24A, 0, 512)", lambda: qaleh4.bit_crc(small, qaleh4.GCRC24A, 0, 512)),
         ("bit_crc(data, GCRC24C, 3, 44)", lambda: qaleh4.bit_crc(small, qaleh4.GCRC24C, 3, 44)),
         ("crcmod crc24a", lambda: m24a(small)),

@@ -73,10 +73,12 @@ This package holds the headers, the static libraries, the CMake package
 set(CPACK_DEBIAN_QALCRC_PACKAGE_NAME qalcrc)
 set(CPACK_DEBIAN_QALCRC_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_QALCRC_PACKAGE_DEPENDS "libqaleh4-1 ${_qal_exact}")
-set(CPACK_COMPONENT_QALCRC_DESCRIPTION "CRC16 and 3GPP CRC24 checksums of files on the command line
-qalcrc prints the CRC16, CRC24a, CRC24b or CRC24c of files, strings or
-standard input, and generic CRCs of degree 8 to 32 of any polynomial,
-computed by the qaleh4 library.")
+set(CPACK_COMPONENT_QALCRC_DESCRIPTION "CRC checksums of files on the command line, every published CRC by name
+qalcrc prints the CRCs of files, strings or standard input: any CRC model
+of width 1 to 64 by its catalogue name (CRC-32, CRC-32C, CRC-64/XZ,
+CRC-16/MODBUS, ...) or by its parameters, the CRC16, CRC24a, CRC24b and
+CRC24c of 3GPP, generic CRCs of degree 8 to 32 and the bit-exact CRCs of
+TS 38.212, computed by the qaleh4 and qalcrc libraries.")
 
 # libqaleh4-1's lintian override names the library's place.
 set(CPACK_QAL_LIBDIR usr/${CMAKE_INSTALL_LIBDIR})

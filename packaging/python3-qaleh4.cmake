@@ -16,15 +16,17 @@ math(EXPR _qal_py_next "${Python3_VERSION_MINOR} + 1")
 set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-qaleh4)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "python3 (>= ${_qal_py}~), python3 (<< ${Python3_VERSION_MAJOR}.${_qal_py_next})")
-# bit_crc_unpacked returns numpy arrays; nothing else needs numpy.
+# bit_crc_unpacked and checksum_rows return numpy arrays; nothing else needs numpy.
 set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS python3-numpy)
 set(CPACK_COMPONENT_PYTHON_DESCRIPTION "fast CRCs for the AVX2 generation of x86-64 - Python 3 module
 qaleh4 computes CRC16, the 3GPP CRC24a, CRC24b and CRC24c over bytes and
 over bit strings, and generic CRCs of degree 8, 16, 24 and 32, with
 carry-less multiplication on processors with AVX2.
 .
-This package holds the Python 3 module qaleh4, with the library linked into
-it: the byte CRCs, the generic CRC and the bit-exact CRCs of TS 38.212 and
-TS 36.212 over any buffer, and over numpy arrays of one bit per element.")
+This package holds the Python 3 module qaleh4, with the libraries linked
+into it: every published CRC by name in the manner of hashlib
+(qaleh4.checksum, qaleh4.Crc, rows of numpy arrays), the byte CRCs, the
+generic CRC and the bit-exact CRCs of TS 38.212 and TS 36.212 over any
+buffer, and over numpy arrays of one bit per element.")
 
 include(CPack)

@@ -10,7 +10,10 @@
 // raises TypeError or ValueError and never reaches a pointer that is not
 // there.  Calls over kReleaseBytes bytes or more run without the GIL; the
 // Py_buffer held meanwhile keeps the exporter from resizing or freeing its
-// memory (a bytearray refuses to resize while exported).
+// memory (a bytearray refuses to resize while exported).  The CRC models of
+// qalcrc.h (qaleh4.Crc, checksum, ...) are in models.cpp; what the
+// functions share, and why most are written against Python's own API rather
+// than pybind11's, in binding.hpp.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
@@ -24,36 +27,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include "binding.hpp"
 #include "bitpack.hpp"
 #include "catalogue.hpp"
 #include "cpu.hpp"
 #include "qaleh4.h"
 #include "qaleh4_bits.h"
 
-namespace py = pybind11;
-namespace catalogue = qal::catalogue;
 
-namespace {
-
-// From this many bytes on, a CRC (some hundreds of nanoseconds) is worth
-// giving up the GIL for, so that other threads run meanwhile; below, giving
-// it up and taking it back (tens of nanoseconds alone, far more when other
-// threads want it) would cost more than the CRC itself.
-constexpr size_t kReleaseBytes = 4096;
-
-std::string hex(uint64_t v) {
-    char s[24];
-    std::snprintf(s, sizeof s, "0x%llX", static_cast<unsigned long long>(v));
-    return s;
-}
-
-[[noreturn]] void raise_status(CrcStatus s, const std::string& what) {
-    throw py::value_error(what + ": " + qalStatusText(s));
-}
+namespace qaleh4_python {
 
 // ---- Arguments -----------------------------------------------------------
 
-std::string type_name(py::handle h) { return Py_TYPE(h.ptr())->tp_name; }
+namespace {
 
 // What an out-of-range value is shown as: the number itself while it is
 // short enough to read, otherwise its sign and size (printing an int of over
@@ -67,78 +53,96 @@ std::string shown(PyObject* v) {
     return std::string(negative ? "a negative" : "an") + " int of " + std::to_string(bits) + " bits";
 }
 
-// A Python int, or anything that stands for one (operator.index: numpy's
-// integer scalars such as the np.uint32 that bit_crc_unpacked returns), in
-// [lo, hi]; otherwise TypeError / ValueError naming the argument.
-int64_t int_arg(py::handle h, const char* name, int64_t lo, int64_t hi) {
-    if (!PyLong_Check(h.ptr()) && !PyIndex_Check(h.ptr())) {
-        throw py::type_error(std::string(name) + " must be an int, not " + type_name(h));
+// The int an argument stands for (operator.index), as a new reference.
+py::object index_of(PyObject* o, const char* name) {
+    if (!PyLong_Check(o) && !PyIndex_Check(o)) {
+        throw py::type_error(std::string(name) + " must be an int, not " + type_name(o));
     }
-    const py::object v = py::reinterpret_steal<py::object>(PyNumber_Index(h.ptr()));
+    py::object v = py::reinterpret_steal<py::object>(PyNumber_Index(o));
     if (!v) throw py::error_already_set();
+    return v;
+}
+
+}  // namespace
+
+int64_t int_arg(PyObject* o, const char* name, int64_t lo, int64_t hi) {
     int overflow = 0;
-    const long long x = PyLong_AsLongLongAndOverflow(v.ptr(), &overflow);
+    long long x;
+    py::object held;
+    if (PyLong_CheckExact(o)) {
+        x = PyLong_AsLongLongAndOverflow(o, &overflow);
+    } else {
+        held = index_of(o, name);
+        o = held.ptr();
+        x = PyLong_AsLongLongAndOverflow(o, &overflow);
+    }
     if (x == -1 && PyErr_Occurred()) throw py::error_already_set();
     if (overflow != 0 || x < lo || x > hi) {
         throw py::value_error(std::string(name) + " must be in " + std::to_string(lo) + ".." + std::to_string(hi) +
-                              ", got " + shown(v.ptr()));
+                              ", got " + shown(o));
     }
     return x;
 }
 
-uint32_t init_arg(py::handle h) { return uint32_t(int_arg(h, "init", 0, UINT32_MAX)); }
+uint64_t uint_arg(PyObject* o, const char* name, uint64_t lo, uint64_t hi, const std::string& range) {
+    py::object held;
+    if (!PyLong_CheckExact(o)) {
+        held = index_of(o, name);
+        o = held.ptr();
+    }
+    // Negative ints and those past 64 bits raise OverflowError here.
+    const unsigned long long x = PyLong_AsUnsignedLongLong(o);
+    const bool fits = !(x == (unsigned long long)-1 && PyErr_Occurred());
+    if (!fits) PyErr_Clear();
+    if (!fits || x < lo || x > hi) {
+        throw py::value_error(std::string(name) + " must be in " + range + ", got " + shown(o));
+    }
+    return x;
+}
+
+void Buffer::take(PyObject* obj, const char* name, bool writable) {
+    if (!PyObject_CheckBuffer(obj)) {
+        throw py::type_error(std::string(name) +
+                             " must be a bytes-like object (bytes, bytearray, memoryview, numpy array), not " +
+                             type_name(obj));
+    }
+    const int flags = PyBUF_STRIDES | (writable ? PyBUF_WRITABLE : 0);
+    if (PyObject_GetBuffer(obj, &view_, flags) != 0) {
+        PyErr_Clear();
+        if (writable) {
+            throw py::type_error(std::string(name) + " must be a writable buffer (bytearray, numpy array), not " +
+                                 type_name(obj));
+        }
+        throw py::type_error(std::string(name) + " does not export a readable buffer: " + type_name(obj));
+    }
+    if (!PyBuffer_IsContiguous(&view_, 'C')) {
+        PyBuffer_Release(&view_);
+        throw py::value_error(std::string(name) + " must be C-contiguous (take a copy, e.g. numpy.ascontiguousarray)");
+    }
+    held_ = true;
+    data_ = static_cast<uint8_t*>(view_.buf);
+    size_ = size_t(view_.len);
+}
+
+namespace {
+
+namespace catalogue = qal::catalogue;
+
+std::string hex(uint64_t v) {
+    char s[24];
+    std::snprintf(s, sizeof s, "0x%llX", static_cast<unsigned long long>(v));
+    return s;
+}
+
+[[noreturn]] void raise_status(CrcStatus s, const std::string& what) {
+    throw py::value_error(what + ": " + qalStatusText(s));
+}
+
+uint32_t init_arg(PyObject* o) { return o == nullptr ? 0 : uint32_t(int_arg(o, "init", 0, UINT32_MAX)); }
 
 // A generator with its leading term: a positive int below 2^63 (the library's
 // polynomials are int64_t); its degree is checked by the library.
-uint64_t poly_arg(py::handle h) { return uint64_t(int_arg(h, "poly", 1, INT64_MAX)); }
-
-// The bytes of an object with the buffer protocol, C-contiguous, held for
-// the life of this object.  Any item type counts as its bytes (as in zlib
-// and hashlib).
-class Buffer {
-public:
-    Buffer(py::handle obj, const char* name, bool writable) {
-        if (!PyObject_CheckBuffer(obj.ptr())) {
-            throw py::type_error(std::string(name) +
-                                 " must be a bytes-like object (bytes, bytearray, memoryview, numpy array), not " +
-                                 type_name(obj));
-        }
-        const int flags = PyBUF_STRIDES | (writable ? PyBUF_WRITABLE : 0);
-        if (PyObject_GetBuffer(obj.ptr(), &view_, flags) != 0) {
-            PyErr_Clear();
-            if (writable) {
-                throw py::type_error(std::string(name) + " must be a writable buffer (bytearray, numpy array), not " +
-                                     type_name(obj));
-            }
-            throw py::type_error(std::string(name) + " does not export a readable buffer: " + type_name(obj));
-        }
-        if (!PyBuffer_IsContiguous(&view_, 'C')) {
-            PyBuffer_Release(&view_);
-            throw py::value_error(std::string(name) + " must be C-contiguous (take a copy, e.g. numpy.ascontiguousarray)");
-        }
-    }
-    Buffer(const Buffer&) = delete;
-    Buffer& operator=(const Buffer&) = delete;
-    ~Buffer() { PyBuffer_Release(&view_); }
-
-    const uint8_t* data() const { return static_cast<const uint8_t*>(view_.buf); }
-    uint8_t* wdata() const { return static_cast<uint8_t*>(view_.buf); }
-    size_t size() const { return size_t(view_.len); }
-
-private:
-    Py_buffer view_;
-};
-
-// Gives up the GIL for the life of this object when `work` bytes are worth it.
-class MaybeRelease {
-public:
-    explicit MaybeRelease(size_t work) {
-        if (work >= kReleaseBytes) release_.emplace();
-    }
-
-private:
-    std::optional<py::gil_scoped_release> release_;
-};
+uint64_t poly_arg(PyObject* o) { return uint64_t(int_arg(o, "poly", 1, INT64_MAX)); }
 
 // ---- Records, one per polynomial -----------------------------------------
 
@@ -216,15 +220,28 @@ uint32_t byte_crc(const uint8_t* p, size_t n, uint64_t poly, const CRCOptPoly* r
 // qaleh4.crc16 and the other members: the row of the catalogue with the
 // member's function.
 template <size_t Row>
-uint32_t member_crc(py::handle data) {
+PyObject* member_crc(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     // A row with an option is a member, with its function (members_complete
     // of the catalogue, which the library's tests check: whether a function's
     // address is null is no constant expression in a sanitizer build).
     static_assert(Row < catalogue::kCrcCount, "no member of this option name");
-    constexpr const catalogue::Crc& row = catalogue::kCrcs[Row];
-    const Buffer buf(data, "data", false);
-    const MaybeRelease unlocked(buf.size());
-    return byte_crc(buf.data(), buf.size(), row.poly, nullptr, 0, row.bytes);
+    return guard([&] {
+        constexpr const catalogue::Crc& row = catalogue::kCrcs[Row];
+        static const char* const names[] = {"data"};
+        PyObject* a[1];
+        if (nargs == 1 && kwnames == nullptr) {
+            a[0] = args[0];
+        } else {
+            take_args(row.option, names, 1, 1, args, nargs, kwnames, a);
+        }
+        const Buffer buf(a[0], "data", false);
+        uint32_t crc;
+        {
+            const MaybeRelease unlocked(buf.size());
+            crc = byte_crc(buf.data(), buf.size(), row.poly, nullptr, 0, row.bytes);
+        }
+        return PyLong_FromUnsignedLong(crc);
+    });
 }
 
 // The index of the catalogue row of a standard member, by its option name.
@@ -238,75 +255,89 @@ constexpr size_t member_row(const char* option) {
     }
     return catalogue::kCrcCount;
 }
+constexpr size_t kCrc16 = member_row("crc16"), kCrc24a = member_row("crc24a"), kCrc24b = member_row("crc24b"),
+                 kCrc24c = member_row("crc24c");
 
-uint32_t generic_crc(py::handle data, py::handle poly_obj, py::handle init_obj) {
-    const Buffer buf(data, "data", false);
-    const uint64_t poly = poly_arg(poly_obj);
-    const uint32_t init = init_arg(init_obj);
-    if (!generic_degree(qalPolyDegree(poly))) {
-        raise_status(crcErrPolyDegree, "poly " + hex(poly) + " (degree " + std::to_string(qalPolyDegree(poly)) +
-                                           "; crc takes 8, 16, 24 or 32, bit_crc any of 1..32)");
-    }
-    // Built-in polynomials get a record too; the library does not read it.
-    CRCOptPoly spare;
-    const CRCOptPoly* rec = opt_records().get(poly, spare);
-    const MaybeRelease unlocked(buf.size());
-    return byte_crc(buf.data(), buf.size(), poly, rec, init, nullptr);
+PyObject* generic_crc(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    return guard([&] {
+        static const char* const names[] = {"data", "poly", "init"};
+        PyObject* a[3];
+        take_args("crc", names, 2, 3, args, nargs, kwnames, a);
+        const Buffer buf(a[0], "data", false);
+        const uint64_t poly = poly_arg(a[1]);
+        const uint32_t init = init_arg(a[2]);
+        if (!generic_degree(qalPolyDegree(poly))) {
+            raise_status(crcErrPolyDegree, "poly " + hex(poly) + " (degree " + std::to_string(qalPolyDegree(poly)) +
+                                               "; crc takes 8, 16, 24 or 32, bit_crc any of 1..32)");
+        }
+        // Built-in polynomials get a record too; the library does not read it.
+        CRCOptPoly spare;
+        const CRCOptPoly* rec = opt_records().get(poly, spare);
+        uint32_t crc;
+        {
+            const MaybeRelease unlocked(buf.size());
+            crc = byte_crc(buf.data(), buf.size(), poly, rec, init, nullptr);
+        }
+        return PyLong_FromUnsignedLong(crc);
+    });
 }
 
 // ---- Bit-exact CRCs ------------------------------------------------------
 
 // A block of bits at bit_offset with `extra` bits (the parity field) after
-// it, inside a buffer of `bytes` bytes.  bit_len None: to the end of the data
-// (with `extra`: up to the parity field at the end).
+// it, inside a buffer of `bytes` bytes.  bit_len None (or not given): to
+// the end of the data (with `extra`: up to the parity field at the end).
 struct Span {
     int64_t offset;
     int64_t len;
 };
 
-Span bit_span(py::handle offset_obj, py::handle len_obj, size_t bytes, unsigned extra) {
+Span bit_span(PyObject* offset_obj, PyObject* len_obj, size_t bytes, unsigned extra) {
     // The sums are taken in 128 bits: the data's bits (below 2^66), an
     // offset and a length (each below 2^63) and the parity bits cannot
     // overflow there, so every comparison is exact and the messages quote
     // only what was passed.
     using Wide = unsigned __int128;
     const Wide total = Wide(bytes) * 8;
-    const std::string of_data = " the data's " + std::to_string(uint64_t(total)) + " bits";
-    const std::string parity = std::to_string(extra) + " parity bits";
-    const int64_t offset = int_arg(offset_obj, "bit_offset", 0, INT64_MAX);
-    if (len_obj.is_none()) {
+    const auto of_data = [&] { return " the data's " + std::to_string(uint64_t(total)) + " bits"; };
+    const auto parity = [&] { return std::to_string(extra) + " parity bits"; };
+    const int64_t offset = offset_obj == nullptr ? 0 : int_arg(offset_obj, "bit_offset", 0, INT64_MAX);
+    if (len_obj == nullptr || len_obj == Py_None) {
         if (Wide(offset) + extra > total) {
             if (extra == 0 || Wide(offset) > total) {
-                throw py::value_error("bit_offset " + std::to_string(offset) + " is beyond" + of_data);
+                throw py::value_error("bit_offset " + std::to_string(offset) + " is beyond" + of_data());
             }
-            throw py::value_error("bit_offset " + std::to_string(offset) + " leaves no room for the " + parity +
-                                  " in" + of_data);
+            throw py::value_error("bit_offset " + std::to_string(offset) + " leaves no room for the " + parity() +
+                                  " in" + of_data());
         }
         return {offset, int64_t(total - Wide(offset) - extra)};
     }
     const int64_t len = int_arg(len_obj, "bit_len", 0, INT64_MAX);
+    if (Wide(offset) + Wide(len) + extra <= total) return {offset, len};
     const std::string sum = std::to_string(offset) + " + " + std::to_string(len);
     if (Wide(offset) + Wide(len) > total) {
-        throw py::value_error("bit_offset + bit_len = " + sum + " is beyond" + of_data);
+        throw py::value_error("bit_offset + bit_len = " + sum + " is beyond" + of_data());
     }
-    if (Wide(offset) + Wide(len) + extra > total) {
-        throw py::value_error("the block fits, but its " + parity + " after bit_offset + bit_len = " + sum +
-                              " are beyond" + of_data);
-    }
-    return {offset, len};
+    throw py::value_error("the block fits, but its " + parity() + " after bit_offset + bit_len = " + sum +
+                          " are beyond" + of_data());
 }
 
-// The course of bit_crc, attach and check: the buffer, the record, the
-// block (with `parity`: followed by its L parity bits), init; then `call` on
-// them, without the GIL for a long block; a negative status is raised.
+// The course of bit_crc, attach and check: the arguments (data, poly,
+// bit_offset, bit_len, init), the buffer, the record, the block (with
+// `parity`: followed by its L parity bits), init; then `call` on them,
+// without the GIL for a long block; a negative status is raised.
 template <class Call>
-CrcStatus bit_call(const char* what, py::handle data, bool writable, bool parity, py::handle poly_obj,
-                   py::handle offset_obj, py::handle len_obj, py::handle init_obj, Call call) {
-    const Buffer buf(data, writable ? "buf" : "data", writable);
+CrcStatus bit_call(const char* what, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames, bool writable,
+                   bool parity, Call call) {
+    static const char* const data_names[] = {"data", "poly", "bit_offset", "bit_len", "init"};
+    static const char* const buf_names[] = {"buf", "poly", "bit_offset", "bit_len", "init"};
+    PyObject* a[5];
+    take_args(what, writable ? buf_names : data_names, 2, 5, args, nargs, kwnames, a);
+    const Buffer buf(a[0], writable ? "buf" : "data", writable);
     QalBitCrc spare;
-    const QalBitCrc* c = bit_records().get(poly_arg(poly_obj), spare);
-    const Span sp = bit_span(offset_obj, len_obj, buf.size(), parity ? c->degree : 0u);
-    const uint32_t init = init_arg(init_obj);
+    const QalBitCrc* c = bit_records().get(poly_arg(a[1]), spare);
+    const Span sp = bit_span(a[2], a[3], buf.size(), parity ? c->degree : 0u);
+    const uint32_t init = init_arg(a[4]);
     CrcStatus s;
     {
         const MaybeRelease unlocked(size_t(sp.len / 8));
@@ -317,30 +348,42 @@ CrcStatus bit_call(const char* what, py::handle data, bool writable, bool parity
     return s;
 }
 
-uint32_t bit_crc(py::handle data, py::handle poly, py::handle offset, py::handle len, py::handle init) {
-    uint32_t crc = 0;
-    bit_call("bit_crc", data, false, false, poly, offset, len, init,
-             [&](const QalBitCrc* c, const uint8_t* p, int64_t o, int64_t n, uint32_t i) {
-                 return qalBitCrc(c, p, o, n, i, &crc);
-             });
-    return crc;
+PyObject* bit_crc(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    return guard([&] {
+        uint32_t crc = 0;
+        bit_call("bit_crc", args, nargs, kwnames, false, false,
+                 [&](const QalBitCrc* c, const uint8_t* p, int64_t o, int64_t n, uint32_t i) {
+                     return qalBitCrc(c, p, o, n, i, &crc);
+                 });
+        return PyLong_FromUnsignedLong(crc);
+    });
 }
 
-void attach(py::handle buf, py::handle poly, py::handle offset, py::handle len, py::handle init) {
-    bit_call("attach", buf, true, true, poly, offset, len, init, qalBitCrcAttach);
+PyObject* attach(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    return guard([&] {
+        bit_call("attach", args, nargs, kwnames, true, true, qalBitCrcAttach);
+        Py_RETURN_NONE;
+    });
 }
 
-bool check(py::handle data, py::handle poly, py::handle offset, py::handle len, py::handle init) {
-    return bit_call("check", data, false, true, poly, offset, len, init, qalBitCrcCheck) == crcOk;
+PyObject* check(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    return guard([&] {
+        return PyBool_FromLong(bit_call("check", args, nargs, kwnames, false, true, qalBitCrcCheck) == crcOk);
+    });
 }
 
-uint32_t combine(py::handle poly_obj, py::handle a_obj, py::handle b_obj, py::handle len_obj) {
-    QalBitCrc spare;
-    const QalBitCrc* c = bit_records().get(poly_arg(poly_obj), spare);
-    const uint32_t a = uint32_t(int_arg(a_obj, "crc_a", 0, UINT32_MAX));
-    const uint32_t b = uint32_t(int_arg(b_obj, "crc_b", 0, UINT32_MAX));
-    const int64_t len = int_arg(len_obj, "bit_len_b", 0, INT64_MAX);
-    return qalBitCrcCombine(c, a, b, len);
+PyObject* combine(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    return guard([&] {
+        static const char* const names[] = {"poly", "crc_a", "crc_b", "bit_len_b"};
+        PyObject* a[4];
+        take_args("combine", names, 4, 4, args, nargs, kwnames, a);
+        QalBitCrc spare;
+        const QalBitCrc* c = bit_records().get(poly_arg(a[0]), spare);
+        const uint32_t crc_a = uint32_t(int_arg(a[1], "crc_a", 0, UINT32_MAX));
+        const uint32_t crc_b = uint32_t(int_arg(a[2], "crc_b", 0, UINT32_MAX));
+        const int64_t len = int_arg(a[3], "bit_len_b", 0, INT64_MAX);
+        return PyLong_FromUnsignedLong(qalBitCrcCombine(c, crc_a, crc_b, len));
+    });
 }
 
 // ---- Unpacked bits: one bit per element ----------------------------------
@@ -406,12 +449,12 @@ std::string first_bad(py::handle bits, const Py_buffer& v, PackFn pack) {
 py::object bit_crc_unpacked(py::handle bits, py::handle poly_obj, py::handle init_obj) {
     if (!PyObject_CheckBuffer(bits.ptr())) {
         throw py::type_error("bits must be a numpy array of 0 and 1 (uint8, bool, int or float), not " +
-                             type_name(bits));
+                             type_name(bits.ptr()));
     }
     Py_buffer v;
     if (PyObject_GetBuffer(bits.ptr(), &v, PyBUF_RECORDS_RO) != 0) {
         PyErr_Clear();
-        throw py::type_error("bits does not export a readable buffer: " + type_name(bits));
+        throw py::type_error("bits does not export a readable buffer: " + type_name(bits.ptr()));
     }
     // Released on every way out.
     const std::unique_ptr<Py_buffer, void (*)(Py_buffer*)> hold(&v, PyBuffer_Release);
@@ -426,8 +469,8 @@ py::object bit_crc_unpacked(py::handle bits, py::handle poly_obj, py::handle ini
                              (v.format ? v.format : "B") + "'");
     }
     QalBitCrc spare;
-    const QalBitCrc* c = bit_records().get(poly_arg(poly_obj), spare);
-    const uint32_t init = init_arg(init_obj);
+    const QalBitCrc* c = bit_records().get(poly_arg(poly_obj.ptr()), spare);
+    const uint32_t init = init_arg(init_obj.ptr());
 
     const int64_t k = v.shape[v.ndim - 1];
     int64_t rows = 1;
@@ -468,53 +511,32 @@ py::object version() {
     return version_info_type(r->major, r->minor, r->patch, r->revision, target, r->name, r->version, r->buildDate);
 }
 
-}  // namespace
 
-PYBIND11_MODULE(qaleh4, m) {
-    // Before anything of the library runs: it assumes the AVX2 generation,
-    // and on an older processor would die of an illegal instruction or
-    // answer wrongly.  pybind11 raises the exception as the ImportError.
-    // (This unit is built without AVX2; bitpack.cpp, which has it, runs only
-    // once the module is imported.)
-    if (const std::string refusal = qalcrc::cpu_refusal(); !refusal.empty()) {
-        throw py::import_error("qaleh4: " + refusal);
-    }
-
-    m.doc() = R"doc(Fast CRCs: the library's byte CRCs, its generic CRC and the bit-exact CRCs
-of 3GPP TS 38.212 / 36.212 over MSB-first bit strings.
-
-Data are any object with the buffer protocol (bytes, bytearray, memoryview,
-C-contiguous numpy arrays), taken as their bytes.  No CRC here reflects its
-bits or xors a final value: the register starts at `init` and the data go in
-most significant bit first.  Calls over more than a few KiB release the GIL,
-and every function may be called from many threads at once.)doc";
-
-    constexpr size_t kCrc16 = member_row("crc16"), kCrc24a = member_row("crc24a"), kCrc24b = member_row("crc24b"),
-                     kCrc24c = member_row("crc24c");
-    m.def("crc16", &member_crc<kCrc16>, py::arg("data"),
-          R"doc(crc16(data) -> int
+PyMethodDef kFunctions[] = {
+    {"crc16", fast(&member_crc<kCrc16>), kFast,
+     R"doc(crc16(data) -> int
 
 The library's CRC16 (polynomial 0x11023, CRC16_POLY, register from 0) of the
 bytes of `data`.  Note that this is not CRC-16/XMODEM's 0x11021: for that one
-use crc(data, GCRC16).  Empty data give 0.)doc");
-    m.def("crc24a", &member_crc<kCrc24a>, py::arg("data"),
-          R"doc(crc24a(data) -> int
+use crc(data, GCRC16) or checksum("CRC-16/XMODEM", data).  Empty data give 0.)doc"},
+    {"crc24a", fast(&member_crc<kCrc24a>), kFast,
+     R"doc(crc24a(data) -> int
 
 CRC24A of TS 38.212 (polynomial 0x1864CFB, CRC24A_POLY) of the bytes of
 `data`, from 0: the 24-bit parity appended most significant byte first gives
-a block whose CRC is 0.  Empty data give 0.)doc");
-    m.def("crc24b", &member_crc<kCrc24b>, py::arg("data"),
-          R"doc(crc24b(data) -> int
+a block whose CRC is 0.  Empty data give 0.)doc"},
+    {"crc24b", fast(&member_crc<kCrc24b>), kFast,
+     R"doc(crc24b(data) -> int
 
 CRC24B of TS 38.212 (polynomial 0x1800063, CRC24B_POLY) of the bytes of
-`data`, from 0.  Empty data give 0.)doc");
-    m.def("crc24c", &member_crc<kCrc24c>, py::arg("data"),
-          R"doc(crc24c(data) -> int
+`data`, from 0.  Empty data give 0.)doc"},
+    {"crc24c", fast(&member_crc<kCrc24c>), kFast,
+     R"doc(crc24c(data) -> int
 
 CRC24C of TS 38.212 (polynomial 0x1B2B117, CRC24C_POLY) of the bytes of
-`data`, from 0.  Empty data give 0.)doc");
-    m.def("crc", &generic_crc, py::arg("data"), py::arg("poly"), py::arg("init") = 0,
-          R"doc(crc(data, poly, init=0) -> int
+`data`, from 0.  Empty data give 0.)doc"},
+    {"crc", fast(&generic_crc), kFast,
+     R"doc(crc(data, poly, init=0) -> int
 
 The CRC of the bytes of `data` for the polynomial `poly` of degree d = 8, 16,
 24 or 32 (leading term included: 0x11021 is x^16+x^12+x^5+1): the register
@@ -524,10 +546,11 @@ polynomial is built on its first use and kept.  Empty data give init mod 2**d.
 
     crc(b"123456789", 0x11021, 0xFFFF) == 0x29B1   # CRC-16/IBM-3740
 
-Raises ValueError for another degree (bit_crc takes any of 1..32).)doc");
-    m.def("bit_crc", &bit_crc, py::arg("data"), py::arg("poly"), py::arg("bit_offset") = 0,
-          py::arg("bit_len") = py::none(), py::arg("init") = 0,
-          R"doc(bit_crc(data, poly, bit_offset=0, bit_len=None, init=0) -> int
+Raises ValueError for another degree (bit_crc takes any of 1..32).  For the
+published CRCs by name (reflected, with a final xor, any width to 64) see
+checksum and Crc.)doc"},
+    {"bit_crc", fast(&bit_crc), kFast,
+     R"doc(bit_crc(data, poly, bit_offset=0, bit_len=None, init=0) -> int
 
 The bit-exact CRC of the `bit_len` bits of `data` starting at bit position
 `bit_offset`, for a generator `poly` of any degree L from 1 to 32 (leading
@@ -542,20 +565,18 @@ so a CRC resumes with init = the CRC of what came before, and TS 38.212's
 L ones before a DCI are init = 2**L - 1.  A block of no bits gives
 init mod 2**L.
 
-    bit_crc(b"123456", GCRC24C, 0, 44) == 0x4988C4)doc");
-    m.def("attach", &attach, py::arg("buf"), py::arg("poly"), py::arg("bit_offset") = 0,
-          py::arg("bit_len") = py::none(), py::arg("init") = 0,
-          R"doc(attach(buf, poly, bit_offset=0, bit_len=None, init=0) -> None
+    bit_crc(b"123456", GCRC24C, 0, 44) == 0x4988C4)doc"},
+    {"attach", fast(&attach), kFast,
+     R"doc(attach(buf, poly, bit_offset=0, bit_len=None, init=0) -> None
 
 Computes bit_crc(buf, poly, bit_offset, bit_len, init) and writes its L
 parity bits p0..p(L-1) into the writable buffer `buf` at bit positions
 bit_offset + bit_len onward (MSB-first numbering).  No other bit of `buf`
 changes.  The block and its parity must fit in `buf`; `bit_len` None runs
 the block from bit_offset up to the last L bits of `buf`, so attach(buf, g)
-fills the last L bits with the CRC of all before them.)doc");
-    m.def("check", &check, py::arg("data"), py::arg("poly"), py::arg("bit_offset") = 0,
-          py::arg("bit_len") = py::none(), py::arg("init") = 0,
-          R"doc(check(data, poly, bit_offset=0, bit_len=None, init=0) -> bool
+fills the last L bits with the CRC of all before them.)doc"},
+    {"check", fast(&check), kFast,
+     R"doc(check(data, poly, bit_offset=0, bit_len=None, init=0) -> bool
 
 True when the L bits of `data` after the block (at bit_offset + bit_len) are
 the block's CRC, as attach writes them; False when they are not.  `bit_len`
@@ -563,15 +584,51 @@ counts the block's bits only, not the parity bits; None runs the block from
 bit_offset up to the last L bits of `data`, a block received with its CRC
 at the end:
 
-    check(block_with_crc, GCRC24A))doc");
-    m.def("combine", &combine, py::arg("poly"), py::arg("crc_a"), py::arg("crc_b"), py::arg("bit_len_b"),
-          R"doc(combine(poly, crc_a, crc_b, bit_len_b) -> int
+    check(block_with_crc, GCRC24A))doc"},
+    {"combine", fast(&combine), kFast,
+     R"doc(combine(poly, crc_a, crc_b, bit_len_b) -> int
 
 The bit-exact CRC of a block A followed by a block B, from crc_a (A's CRC,
 from any init), crc_b (B's CRC from init 0) and B's length in bits; its time
 grows with log(bit_len_b), not with the data.
 
-    combine(g, bit_crc(a, g), bit_crc(b, g), 8 * len(b)) == bit_crc(a + b, g))doc");
+    combine(g, bit_crc(a, g), bit_crc(b, g), 8 * len(b)) == bit_crc(a + b, g)
+
+For the CRC models of checksum and Crc, see checksum_combine.)doc"},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+}  // namespace
+}  // namespace qaleh4_python
+
+PYBIND11_MODULE(qaleh4, m) {
+    using namespace qaleh4_python;
+    // Before anything of the library runs: it assumes the AVX2 generation,
+    // and on an older processor would die of an illegal instruction or
+    // answer wrongly.  pybind11 raises the exception as the ImportError.
+    // (This unit is built without AVX2; bitpack.cpp, which has it, runs only
+    // once the module is imported.)
+    if (const std::string refusal = qalcrc::cpu_refusal(); !refusal.empty()) {
+        throw py::import_error("qaleh4: " + refusal);
+    }
+
+    m.doc() = R"doc(Fast CRCs: every published CRC by name in the manner of hashlib (Crc,
+checksum, checksum_rows, checksum_combine, models), the library's own byte
+CRCs, its generic CRC and the bit-exact CRCs of 3GPP TS 38.212 / 36.212 over
+MSB-first bit strings.
+
+    qaleh4.checksum("CRC-32C", b"123456789")      # 0xE3069283
+    c = qaleh4.Crc("CRC-64/XZ"); c.update(data); c.hexdigest()
+
+Data are any object with the buffer protocol (bytes, bytearray, memoryview,
+C-contiguous numpy arrays), taken as their bytes.  The CRCs of the models
+(Crc, checksum) are as the catalogue defines them, reflected or not, with a
+final xor or not; those of crc16 ... combine do not reflect their bits nor
+xor a final value: the register starts at `init` and the data go in most
+significant bit first.  Calls over more than a few KiB release the GIL,
+and every function may be called from many threads at once.)doc";
+
+    if (PyModule_AddFunctions(m.ptr(), kFunctions) != 0) throw py::error_already_set();
     m.def("bit_crc_unpacked", &bit_crc_unpacked, py::arg("bits"), py::arg("poly"), py::arg("init") = 0,
           R"doc(bit_crc_unpacked(bits, poly, init=0) -> int | numpy.ndarray
 
@@ -588,6 +645,7 @@ Raises ValueError naming the first element that is neither 0 nor 1.)doc");
 
 The library's version record: major, minor, patch, revision, target, name,
 version (the text, e.g. "2022.1.0 (r0xc8d62893)") and build_date.)doc");
+    add_models(m.ptr());
 
     version_info_type = py::module_::import("collections")
                             .attr("namedtuple")("VersionInfo", "major minor patch revision target name version build_date",

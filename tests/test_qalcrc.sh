@@ -257,6 +257,16 @@ while IFS= read -r line; do
   fi
   case $width in 8|16|24|32) grep -F -- "$name" <<<"$check" | grep -q -F "$value ok" && ok || bad "--check: no '$value ok' for $name" ;; esac
 done <"$(dirname "$0")/../catalogue/catalogue.hpp"
+# Every model of the table of models (read here from the table itself, each
+# row "WIDTH REFIN REFOUT POLY INIT XOROUT CHECK NAME") has its row in the
+# check table, its check value right in one call and in pieces: two cells.
+model_rows=$(sed -n -E 's/^ *\{ *([0-9]+), *([01]), *([01]), *(0x[0-9A-F]+), *(0x[0-9A-F]+), *(0x[0-9A-F]+), *(0x[0-9A-F]+), *0x[0-9A-F]+, *"([^"]+)"\},$/\1 \2 \3 \4 \5 \6 \7 \8/p' "$models")
+[ "$(wc -l <<<"$model_rows")" -ge 100 ] && ok || bad "the table of models: $(wc -l <<<"$model_rows") rows read"
+while read -r width refin refout poly init xorout value name; do
+  want=$((want + 2))
+  value=$(printf '0x%0*X' $(((width + 3) / 4)) "$value")
+  grep -q -E "^$(sed 's/[][\\/.*^$+?(){}|]/\\&/g' <<<"$name") +$width +$value ok +$value ok$" <<<"$check" && ok || bad "--check: model $name not '$value ok' twice"
+done <<<"$model_rows"
 [ $rc -eq 0 ] && [ "$want" -gt 0 ] && grep -q -x "all $want checks passed" <<<"$check" && ! grep -q FAILED <<<"$check" && ok \
   || bad "--check: rc=$rc, want 'all $want checks passed': $(tail -1 <<<"$check")"
 expect_out "version" '^qaleh4 2022\.1\.0 \(r0xc8d62893\)$' -- --version
@@ -272,6 +282,81 @@ done < <("$tool" --help | awk -v p="  $(basename "$tool") " '
   on && index($0, p) == 1 { args = substr($0, length(p) + 1); next }
   on && /^      / { print args "\t" substr($0, 7) }')
 [ "$examples" -ge 3 ] || bad "--help shows $examples examples with their output"
+
+# CRC models (--model).  The whole table of models (its rows as the check
+# table above reads them): every model by its name, every alias in lower
+# case, and every model in the notation of its parameters give its check
+# value over "123456789", each kind in one run of many --model options,
+# printed as the catalogue spells the name, a model's notation in the one
+# form qalcrc prints.
+by_name=() by_alias=() by_spec=() want_name="" want_alias="" want_spec=""
+while read -r width refin refout poly init xorout value name; do
+  d=$(((width + 3) / 4)) value=$(printf '0x%0*X' $(((width + 3) / 4)) "$value")
+  by_name+=(--model "$name") want_name+="$name $value  "
+  by_spec+=(--model "$(printf 'width=%d poly=%s init=%s refin=%s refout=%s xorout=%s check=%s' "$width" "$poly" "$init" \
+                       "$([ "$refin" = 1 ] && echo true || echo false)" "$refout" "$xorout" "$value")")
+  want_spec+=$(printf 'width=%d,poly=0x%0*X,init=0x%0*X,refin=%d,refout=%d,xorout=0x%0*X %s  ' "$width" $d "$poly" $d "$init" \
+                 "$refin" "$refout" $d "$xorout" "$value")
+  while IFS= read -r alias; do
+    by_alias+=(--model "${alias,,}") want_alias+="$alias $value  "
+  done < <(grep -F ", \"$name\"}," "$models" | sed -n -E 's/^ *\{"([^"]+)", "[^"]+"\},$/\1/p')
+done <<<"$model_rows"
+for kind in name alias spec; do
+  eval "args=(\"\${by_$kind[@]}\")"; eval "want=\$want_$kind"
+  got=$("$tool" "${args[@]}" --string 123456789 2>&1)
+  [ ${#args[@]} -ge 100 ] && [ "$got" = "$want\"123456789\"" ] && ok || bad "every model by its $kind: got '$got'"
+done
+# Several models and a member over one pass of a pipe (a second read would
+# find it empty) give what each gives alone over the file; CRC-32 over
+# pieces across the chunk boundaries is what gzip stores in its trailer.
+three=(--model CRC-32C --model CRC-64/XZ --model width=5,poly=0x15,refin=1,refout=1)
+b=$(for m in --crc24a "--model CRC-32C" "--model CRC-64/XZ" "--model width=5,poly=0x15,refin=1,refout=1"; do
+      "$tool" $m "$tmp/big" | sed 's/  [^ ]*$//'; done)
+[ "$(wc -l <<<"$b")" = 4 ] && [ "$(cat "$tmp/big" | "$tool" --crc24a "${three[@]}" | sed 's/  (stdin)$//')" = "$(tr '\n' '\t' <<<"$b" | sed 's/\t$//; s/\t/  /g')" ] \
+  && ok || bad "models over one pipe differ from each alone: '$b'"
+if command -v gzip >/dev/null; then
+  for n in 1 $((chunk - 1)) $chunk $((chunk + 1)) $((3 * chunk + 5)); do
+    head -c $n "$tmp/chunks" >"$tmp/piece"
+    want=$(printf 'CRC-32 0x%08X' $((0x$(gzip -1 -c "$tmp/piece" | tail -c 8 | head -c 4 | od -An -tx4 | tr -d ' '))))
+    got=$("$tool" --model CRC-32 "$tmp/piece" | sed 's/  [^ ]*$//')
+    [ "$got" = "$want" ] && ok || bad "$n bytes: '$got', gzip's trailer '$want'"
+  done
+else
+  echo "SKIPPED: CRC-32 against gzip's trailer (no gzip)"
+fi
+expect_out "list-models" '^CRC-32/ISCSI +32 +0x1EDC6F41 +0xFFFFFFFF +1 +1 +0xFFFFFFFF +0xE3069283 +CRC-32/BASE91-C, CRC-32/CASTAGNOLI, CRC-32/INTERLAKEN, CRC-32C, CRC-32/NVME$' -- --list-models
+[ "$("$tool" --list-models | grep -c -E '^[^ ]+ +[0-9]+ +0x')" = "$(wc -l <<<"$model_rows")" ] && ok || bad "--list-models: not a line per model"
+# The errors of --model: the closest names, the parameter and its range, a
+# check value the model does not give, and what it does not go with; then
+# -c over model lines (names, aliases, a model's notation, beside a member),
+# a changed CRC of 64 bits named with both values.
+"$tool" --model CRC-32C --model crc-64/xz --crc16 --model width=12,poly=0x80F,refout=1 "$tmp/digits" "$tmp/big" >"$tmp/models.sum"
+sed '1s/CRC-64\/XZ 0x995DC9BBDF1939FA/CRC-64\/XZ 0x995DC9BBDF1939FB/' "$tmp/models.sum" >"$tmp/models.changed"
+while IFS='|' read -r want_rc err want_out cmd; do
+  [ -n "$want_rc" ] && run_case "$want_rc" "$err" "$want_out" "$cmd"
+done <<EOF
+2|--model 'CRC-32X': no model of that name in the catalogue; the closest: CRC-32Q \(CRC-32/AIXM\), .*CRC-32C \(CRC-32/ISCSI\), CRC-32 \(CRC-32/ISO-HDLC\) \(--list-models lists them all\)||\$T --model CRC-32X $G
+2|--model 'castagnoli': .*the closest: CRC-32/CASTAGNOLI \(CRC-32/ISCSI\) \(||\$T --model castagnoli $G
+2|--model 'width=16,poly=0x18005': poly=0x18005: must be 1 to 0xFFFF for width 16 \(a model's poly is written without its x\^16 term: 0x8005\)||\$T --model width=16,poly=0x18005 $G
+2|--model 'width=65,poly=1': width=65: must be 1 to 64||\$T --model width=65,poly=1 $G
+2|init=0x100: must be 0 to 0xFF for width 8||\$T --model width=8,poly=7,init=0x100 $G
+2|xorout=0x20: must be 0 to 0x1F for width 5||\$T --model width=5,poly=0x15,xorout=0x20 $G
+2|refin=2: must be 0, 1, true or false||\$T --model width=8,poly=7,refin=2 $G
+2|unknown key 'wdth'||\$T --model wdth=8,poly=7 $G
+2|no width=||\$T --model poly=7 $G
+2|poly=x: not a number||\$T --model width=8,poly=x $G
+2|width given twice||\$T --model width=8,width=8,poly=7 $G
+2|--model needs a value||\$T --model
+2|check=0x1234, but the model's CRC of "123456789" is 0x29B1||\$T --model width=16,poly=0x1021,init=0xFFFF,check=0x1234 $G
+0||CRC-16/IBM-3740 0x29B1  width=16,poly=0x1021,init=0xFFFF,refin=0,refout=0,xorout=0x0000 0x29B1  "123456789"|\$T --model crc-16/ibm-3740 --model 'width=16 poly=0x1021 init=0xFFFF check=0x29B1 residue=0 name="CRC-16/IBM-3740"' --string 123456789
+0||CRC24a 0xCDE703  CRC-0x11021 0x29B1  DOW-CRC 0xA1  "123456789"|\$T --crc24a --poly 0x11021 --init 0xFFFF --model dow-crc --string 123456789
+0||CRC-64/XZ 0x0000000000000000  CRC-3/ROHC 0x7  ""|\$T --model CRC-64/XZ --model CRC-3/ROHC --string ''
+2|--bits applies to the members, not to --model||\$T --model CRC-32 --bits 8 --string 1
+2|do not go with members, --poly, --model or --bits||\$T --model CRC-32 --gcrc6 --string 1
+2|-c takes what to compute from the lists: no member, --poly, --model||\$T -c --model CRC-32 \$d/empty
+0||$tmp/digits: OK;$tmp/big: OK|\$T -c \$d/models.sum
+1|digits: CRC-64/XZ is 0x995DC9BBDF1939FA, the list says 0x995DC9BBDF1939FB|$tmp/digits: FAILED;$tmp/big: OK|\$T -c \$d/models.changed
+EOF
 
 # Bit-exact CRCs, MSB first.  The published values: the first 44 bits of
 # "123456" give gCRC24C 0x4988C4, the seven generators over "123456789"; the

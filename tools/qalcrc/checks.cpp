@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "catalogue.hpp"
 #include "output.hpp"
+#include "qalcrc.h"
 #include "qaleh4.h"
 #include "qaleh4_bits.h"
 
@@ -20,7 +22,7 @@ using qal::catalogue::kCrcs;
 struct Tally {
     int passed = 0, failed = 0;
     // The cell of one value: the CRC as computed, and whether it was right.
-    std::string cell(uint32_t crc, unsigned width, bool ok) {
+    std::string cell(uint64_t crc, unsigned width, bool ok) {
         ++(ok ? passed : failed);
         return hex_crc(crc, digits_of(width)) + (ok ? " ok" : " FAILED");
     }
@@ -94,7 +96,45 @@ void bit_exact_row(const Crc& c, Tally& t) {
         t.cell(shifted, c.width, shifted_ok).c_str(), c.gcrc);
 }
 
+// A model of the catalogue (qalcrc.h): the CRC of the nine bytes in one
+// call, and in three pieces through Start, Update and Finish.
+void model_row(const QalCrcParams& m, Tally& t) {
+    QalCrc c;
+    uint64_t whole = 0;
+    const bool made = qalCrcInit(&c, &m) == crcOk;
+    const bool whole_ok = made && qalCrcCompute(&c, kCheckInput, 9, &whole) == crcOk && whole == m.check;
+    uint64_t state = made ? qalCrcStart(&c) : 0;
+    bool pieces_ok = made;
+    for (const auto& [from, to] : {std::pair{0, 2}, {2, 5}, {5, 9}}) {
+        pieces_ok = pieces_ok && qalCrcUpdate(&c, &state, kCheckInput + from, size_t(to - from)) == crcOk;
+    }
+    const uint64_t pieces = made ? qalCrcFinish(&c, state) : 0;
+    const std::string whole_cell = t.cell(whole, m.width, whole_ok);
+    say("%-24s %2u  %-22s %s\n", m.name, unsigned(m.width), whole_cell.c_str(),
+        t.cell(pieces, m.width, pieces_ok && pieces == m.check).c_str());
+}
+
 }  // namespace
+
+int list_models() {
+    say("The CRC models of the catalogue (--model NAME), with the CRC of \"123456789\";\n"
+        "names and aliases are known in any case.\n\n"
+        "%-24s %5s  %-18s %-18s %5s %6s  %-18s %-18s %s\n",
+        "name", "width", "poly", "init", "refin", "refout", "xorout", "check", "aliases");
+    for (const QalCrcParams& m : qal::catalogue::kModels) {
+        std::string aliases;
+        for (const auto& a : qal::catalogue::kAliases) {
+            if (!qal::catalogue::same_name(a.name, m.name)) continue;
+            if (!aliases.empty()) aliases += ", ";
+            aliases += a.alias;
+        }
+        const int d = digits_of(m.width);
+        say("%-24s %5u  %-18s %-18s %5u %6u  %-18s %-18s %s\n", m.name, unsigned(m.width), hex_crc(m.poly, d).c_str(),
+            hex_crc(m.init, d).c_str(), unsigned(m.refin), unsigned(m.refout), hex_crc(m.xorout, d).c_str(),
+            hex_crc(m.check, d).c_str(), aliases.empty() ? "-" : aliases.c_str());
+    }
+    return 0;
+}
 
 int list_builtins() {
     say("Built-in polynomials of the generic CRC (--poly; no record needed)\n"
@@ -158,6 +198,10 @@ int run_checks() {
             if (section.takes(c)) section.row(c, t);
         }
     }
+    say("\nqalcrc.h: every model of the catalogue (--model) over the nine bytes, in one\n"
+        "call and in three pieces (Start, Update, Finish), against its check value.\n\n"
+        "model                 width  one call               in pieces\n");
+    for (const QalCrcParams& m : qal::catalogue::kModels) model_row(m, t);
     if (t.failed == 0) {
         say("\nall %d checks passed\n", t.passed);
         return 0;

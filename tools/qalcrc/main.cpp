@@ -26,7 +26,7 @@ using qal::catalogue::kCrcCount;
 using qal::catalogue::kCrcs;
 
 // Appends one output field, "LABEL 0xCRC  ", to line.
-void add_field(std::string& line, const char* label, uint32_t crc, int digits) {
+void add_field(std::string& line, const char* label, uint64_t crc, int digits) {
     line += label;
     line += ' ';
     line += hex_crc(crc, digits);
@@ -41,7 +41,9 @@ void refused(const Input& in, const char* label, CrcStatus s) {
 // The running CRCs of one input, chunk by chunk, each through qalCrcChain
 // from the CRC so far, which continues the register exactly where the last
 // chunk left it: the same CRC as one call over the whole input.  A member's
-// first chunk goes through the member's own byte-stream function.
+// first chunk goes through the member's own byte-stream function.  The
+// models' registers go on through qalCrcUpdate.  Every CRC takes each chunk
+// as it is read: the input is read once whatever their number.
 class Running {
 public:
     explicit Running(const Options& o) : o_(o), crc_(kCrcCount), status_(kCrcCount + 1, crcOk) {
@@ -50,6 +52,7 @@ public:
         // start at zero).  An empty input prints them as they are; the
         // library's functions, which take one byte at least, are not called.
         generic_ = o.generic.on ? low_bits(o.generic.init, o.generic.degree) : 0;
+        for (const Model& m : o.models) model_.push_back(qalCrcStart(&m.crc));
     }
 
     void add(const uint8_t* p, size_t n) {
@@ -67,6 +70,8 @@ public:
                 qalCrcChain(p, n, int64_t(g.poly), g.use_record ? &g.record : nullptr, generic_, nullptr, &generic_);
             if (s < 0) gs = s;  // the warning of the bitwise kernel still delivers the CRC
         }
+        // No refusal: the model was made, the chunk is there.
+        for (size_t i = 0; i < model_.size(); ++i) qalCrcUpdate(&o_.models[i].crc, &model_[i], p, n);
         started_ = true;
     }
 
@@ -83,19 +88,26 @@ public:
                 ok = false;
             }
         }
-        if (!o_.generic.on) return ok;
-        const std::string label = "CRC-" + hex_poly(o_.generic.poly);
-        if (status_.back() < 0) {
-            refused(in, label.c_str(), status_.back());
-            return false;
+        if (o_.generic.on) {
+            const std::string label = "CRC-" + hex_poly(o_.generic.poly);
+            if (status_.back() < 0) {
+                refused(in, label.c_str(), status_.back());
+                ok = false;
+            } else {
+                add_field(line, label.c_str(), generic_, o_.generic.digits);
+            }
         }
-        add_field(line, label.c_str(), generic_, o_.generic.digits);
+        for (size_t i = 0; i < model_.size(); ++i) {
+            const Model& m = o_.models[i];
+            add_field(line, m.label.c_str(), qalCrcFinish(&m.crc, model_[i]), digits_of(m.params.width));
+        }
         return ok;
     }
 
 private:
     const Options& o_;
     std::vector<uint32_t> crc_;
+    std::vector<uint64_t> model_;  // the models' registers
     std::vector<CrcStatus> status_;  // per row, then the generic CRC's
     uint32_t generic_ = 0;
     bool started_ = false;
@@ -174,6 +186,7 @@ int run(Options& o) {
     }
     switch (o.mode) {
         case Options::List: return list_builtins();
+        case Options::ListModels: return list_models();
         case Options::Check: return run_checks();
         case Options::Version: return print_version();
         case Options::Help:
@@ -181,6 +194,7 @@ int run(Options& o) {
     }
     if (o.sums) return check_sums(o, input_line);
     prepare_generic(o.generic);
+    prepare_models(o.models);
     const std::vector<Generator> gens = prepare_generators(o.bit_exact);
     int rc = 0;
     for (const Input& in : o.inputs) {

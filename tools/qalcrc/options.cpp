@@ -9,6 +9,7 @@
 #include <string>
 
 #include "catalogue.hpp"
+#include "models.hpp"
 #include "output.hpp"
 #include "qaleh4_bits.h"
 
@@ -101,6 +102,14 @@ const Option kOptions[] = {
     {"-h", false, [](Options& o, const char*, const char*) { mode(o, Options::Help); }},
     {"--help", false, [](Options& o, const char*, const char*) { mode(o, Options::Help); }},
     {"--list", false, [](Options& o, const char*, const char*) { mode(o, Options::List); }},
+    {"--list-models", false, [](Options& o, const char*, const char*) { mode(o, Options::ListModels); }},
+    {"--model", true,
+     [](Options& o, const char* n, const char* v) {
+         Model m;
+         std::string why;
+         if (!model_named(v, m, why)) usage_error("%s '%s': %s", n, v, why.c_str());
+         o.models.push_back(m);
+     }},
     {"--check", false, [](Options& o, const char*, const char*) { mode(o, Options::Check); }},
     {"--version", false, [](Options& o, const char*, const char*) { mode(o, Options::Version); }},
     {"--all", false, [](Options& o, const char*, const char*) { all_members(o); }},
@@ -162,11 +171,12 @@ int find_row(const std::string& arg, const char* qal::catalogue::Crc::*column) {
 void prepare(Options& o) {
     const Generic& g = o.generic;
     const BitExact& x = o.bit_exact;
+    const bool any_model = !o.models.empty();
     if (o.sums) {
         // The lists say what to compute; --init is the initial value of
         // their --poly and bit-exact fields.
-        if (o.any_member || g.on || o.bits.on || x.on()) {
-            usage_error("-c takes what to compute from the lists: no member, --poly, --bits or generator");
+        if (o.any_member || g.on || any_model || o.bits.on || x.on()) {
+            usage_error("-c takes what to compute from the lists: no member, --poly, --model, --bits or generator");
         }
         for (const char* name : {"--no-record", "--src-offset", "--dst-offset", "--bit-offset", "--bit-len",
                                  "--verify", "--attach"}) {
@@ -176,8 +186,8 @@ void prepare(Options& o) {
         return;
     }
     if (x.on()) {
-        if (o.any_member || g.on || o.bits.on) {
-            usage_error("--gcrc*/--bit-poly do not go with members, --poly or --bits");
+        if (o.any_member || g.on || any_model || o.bits.on) {
+            usage_error("--gcrc*/--bit-poly do not go with members, --poly, --model or --bits");
         }
         if (x.verify && x.attach) usage_error("--verify or --attach, not both");
         if (x.verify && std::count(x.chosen.begin(), x.chosen.end(), true) + x.poly_on != 1) {
@@ -191,10 +201,11 @@ void prepare(Options& o) {
     }
     if (!g.on && o.given("--no-record")) usage_error("--no-record needs --poly");
     if (o.bits.on && g.on) usage_error("--bits applies to the members, not to --poly");
+    if (o.bits.on && any_model) usage_error("--bits applies to the members, not to --model");
     for (const char* name : {"--src-offset", "--dst-offset"}) {
         if (!o.bits.on && o.given(name)) usage_error("%s needs --bits", name);
     }
-    if (!o.any_member && !g.on && !x.on()) all_members(o);
+    if (!o.any_member && !g.on && !any_model && !x.on()) all_members(o);
     if (o.inputs.empty()) o.inputs.push_back({Input::File, "-"});
 }
 
@@ -221,6 +232,42 @@ void prepare_generic(Generic& g) {
     }
     g.degree = unsigned(qalPolyDegree(g.poly));
     g.digits = digits_of(g.degree);
+}
+
+bool model_named(const std::string& text, Model& m, std::string& why) {
+    if (models::is_spec(text)) {
+        models::Spec spec;
+        if (!models::parse_spec(text, spec, why)) return false;
+        m.params = spec.params;
+        m.has_check = spec.has_check;
+        m.check = spec.check;
+        m.label = models::spec_text(spec.params);
+        return true;
+    }
+    const models::Named n = models::find_named(text.c_str());
+    if (n.model < 0) {
+        why = "no model of that name in the catalogue; the closest: " + models::closest_names(text) +
+              " (--list-models lists them all)";
+        return false;
+    }
+    m.params = qal::catalogue::kModels[n.model];
+    m.label = n.spelling;
+    return true;
+}
+
+void prepare_models(std::vector<Model>& ms) {
+    for (Model& m : ms) {
+        // The parameters were checked when parsed (the catalogue's rows by
+        // the table's own checks).
+        qalCrcInit(&m.crc, &m.params);
+        uint64_t crc = 0;
+        qalCrcCompute(&m.crc, qal::catalogue::kCheckInput, 9, &crc);
+        if (m.has_check && crc != m.check) {
+            complain("--model %s: check=%s, but the model's CRC of \"123456789\" is %s", m.label.c_str(),
+                     models::hex(m.check).c_str(), models::hex(crc).c_str());
+            std::exit(2);
+        }
+    }
 }
 
 Options parse_options(int argc, char** argv) {

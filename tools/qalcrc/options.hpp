@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "inputs.hpp"
+#include "qalcrc.h"
 #include "qaleh4.h"
 
 namespace qalcrc {
@@ -46,13 +47,24 @@ struct BitExact {
     bool on() const;           // a generator was chosen
 };
 
+// A CRC model of qalcrc.h: --model NAME (a name or alias of the catalogue)
+// or --model width=...,poly=... (a model of the caller's own).
+struct Model {
+    std::string label;      // as printed: the catalogue's spelling, or the model's notation
+    QalCrcParams params{};
+    bool has_check = false;  // check=, verified before the inputs are read
+    uint64_t check = 0;
+    QalCrc crc;              // made by prepare_models
+};
+
 struct Options {
     // What to do: CRCs of the inputs, or one of the modes that take no input.
-    enum Mode { Crcs, Help, List, Check, Version } mode = Crcs;
+    enum Mode { Crcs, Help, List, ListModels, Check, Version } mode = Crcs;
     std::vector<bool> chosen;  // per catalogue row: the members to compute
     bool any_member = false;
     std::vector<Input> inputs;
     Generic generic;
+    std::vector<Model> models;  // --model, in the order given
     BitString bits;
     BitExact bit_exact;
     bool quiet = false;  // no progress line
@@ -70,6 +82,14 @@ Options parse_options(int argc, char** argv);
 // Builds the generic CRC's record (which also checks the degree of its
 // polynomial); a refused polynomial ends the program with status 2.
 void prepare_generic(Generic& g);
+
+// Makes each --model's model and verifies its check=; a model that does not
+// give its check value ends the program with status 2.
+void prepare_models(std::vector<Model>& models);
+
+// The model of a --model value, or of a label of qalcrc's lines; false with
+// the reason when there is none.
+bool model_named(const std::string& text, Model& m, std::string& why);
 
 void usage();
 

@@ -144,9 +144,9 @@ const char* status_text(CrcStatus s) {
     return "unknown status";
 }
 
-std::string hex_crc(uint32_t crc, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%0*X", digits, crc);
+std::string hex_crc(uint64_t crc, int digits) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%0*" PRIX64, digits, crc);
     return text;
 }
 

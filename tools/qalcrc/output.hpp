@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "models.hpp"
 #include "qaleh4.h"
 
 namespace qalcrc {
@@ -61,12 +62,11 @@ bool stderr_is_terminal();
 const char* status_text(CrcStatus s);
 
 // A CRC of `digits` hex digits, as printed: "0x0FAEC8".
-std::string hex_crc(uint32_t crc, int digits);
+std::string hex_crc(uint64_t crc, int digits);
 // A polynomial as printed: "0x104C11DB7".
 std::string hex_poly(uint64_t poly);
 
-// Hex digits of a CRC of the given width.
-inline int digits_of(unsigned width) { return int(width + 3) / 4; }
+using models::digits_of;  // hex digits of a CRC of the given width
 
 // The low `bits` bits of value (bits 1 to 32): an initial value as a CRC of
 // that width counts it, and so the CRC of a message of no bits.

@@ -17,7 +17,7 @@ using qal::catalogue::kCrcs;
 // One field of a line, "CRC24a 0xCDE703".
 struct Field {
     std::string label;
-    uint32_t value;
+    uint64_t value;
 };
 
 // A line as qalcrc prints it: its fields, then the input's name.
@@ -27,13 +27,18 @@ struct Entry {
 };
 
 // What a field's label stands for: a member, a generator (rows of the
-// catalogue), or the polynomial of --poly ("CRC-0x107") or --bit-poly
-// ("gCRC-0x61").
+// catalogue), the polynomial of --poly ("CRC-0x107") or --bit-poly
+// ("gCRC-0x61"), or a model of --model (a name of the catalogue of models,
+// or a model's notation).  The members' names and the generators' are also
+// names of models, of the same CRCs: they stay what they were.
 struct Label {
-    enum Kind { Member, Generator, Poly, BitPoly } kind;
+    enum Kind { Member, Generator, Poly, BitPoly, ModelField } kind;
     size_t row;
     uint64_t poly;
-    int digits() const { return digits_of(unsigned(qalPolyDegree(poly))); }
+    Model model{};
+    int digits() const {
+        return digits_of(kind == ModelField ? model.params.width : unsigned(qalPolyDegree(poly)));
+    }
 };
 
 // "0x" and hex digits, at most `max`.
@@ -64,6 +69,9 @@ std::optional<Label> label_of(const std::string& label) {
     if (label.compare(0, 5, "gCRC-") == 0) {
         if (const auto p = hex_number(label.substr(5), 0x1FFFFFFFF); p && *p >= 2) return Label{Label::BitPoly, 0, *p};
     }
+    Label l{Label::ModelField, 0, 0};
+    std::string why;
+    if (model_named(label, l.model, why)) return l;
     return std::nullopt;
 }
 
@@ -78,9 +86,9 @@ Entry split(const std::string& line) {
         const std::string label = line.substr(pos, blank - pos);
         const size_t end = line.find("  ", blank + 1);
         if (end == std::string::npos || !label_of(label)) break;
-        const auto value = hex_number(line.substr(blank + 1, end - blank - 1), UINT32_MAX);
+        const auto value = hex_number(line.substr(blank + 1, end - blank - 1), UINT64_MAX);
         if (!value) break;
-        e.fields.push_back({label, uint32_t(*value)});
+        e.fields.push_back({label, *value});
         pos = end + 2;
     }
     e.name = line.substr(pos);
@@ -128,10 +136,17 @@ const char* options_for(const Entry& e, const Options& o, Options& sub) {
                 sub.bit_exact.poly_on = true;
                 sub.bit_exact.poly = l.poly;
                 break;
+            case Label::ModelField:
+                for (const Model& m : sub.models) twice = twice || m.label == l.model.label;
+                sub.models.push_back(l.model);
+                break;
         }
         if (twice) return "two CRCs of one kind";
     }
-    if ((sub.any_member || sub.generic.on) && sub.bit_exact.on()) return "byte CRCs and bit-exact CRCs together";
+    if ((sub.any_member || sub.generic.on || !sub.models.empty()) && sub.bit_exact.on()) {
+        return "byte CRCs and bit-exact CRCs together";
+    }
+    prepare_models(sub.models);
     if (sub.generic.on) {
         if (qalsGenCRCOptPoly_8u(int64_t(sub.generic.poly), &sub.generic.record) != crcOk) {
             return "a polynomial whose degree is not 8, 16, 24 or 32";

@@ -14,21 +14,37 @@ using qal::catalogue::member;
 void usage() {
     say(
         "usage: %s [MEMBER...] [INPUT...]\n"
+        "       %s [MEMBER...] --model M [--model M...] [INPUT...]\n"
         "       %s [MEMBER...] --bits N [--src-offset S] [--dst-offset D] [INPUT...]\n"
         "       %s [MEMBER...] --poly P [--init I] [--no-record] [INPUT...]\n"
         "       %s GENERATOR... [--bit-offset S] [--bit-len N] [--init I]\n"
         "              [--verify | --attach] [INPUT...]\n"
         "       %s -c [--init I] [LIST...]\n"
-        "       %s --list | --check | --version | --help\n"
+        "       %s --list | --list-models | --check | --version | --help\n"
         "\n"
         "Prints the CRC of each input, one line per input.\n"
         "\n"
-        "Members (any number; default --all):\n",
-        g_prog, g_prog, g_prog, g_prog, g_prog, g_prog);
+        "Members (any number; default --all, unless --poly or --model is given):\n",
+        g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog);
     for (const Crc& c : kCrcs) {
         if (member(c)) say("  --%-9s %s, polynomial %s\n", c.option, c.name, hex_poly(c.poly).c_str());
     }
     say("  --all       all of them\n"
+        "\n"
+        "CRC models (any CRC of width 1 to 64, reflected or not, with any initial\n"
+        "value and final xor; any number of them, each input read once for all):\n"
+        "  --model NAME      a model of the catalogue by its name or an alias, letters\n"
+        "                    in any case: CRC-32, CRC-32C, CRC-64/XZ, CRC-16/MODBUS,\n"
+        "                    KERMIT, ...; printed as the catalogue spells it\n"
+        "  --model width=W,poly=P[,init=I][,refin=0|1][,refout=0|1][,xorout=X]\n"
+        "                    a model of your own, in the catalogue's notation (blanks\n"
+        "                    may stand for the commas; refin/refout also take\n"
+        "                    true/false; poly without its x^W term); check=C is\n"
+        "                    verified against the CRC of \"123456789\", residue= and\n"
+        "                    name= are accepted and not used; printed as\n"
+        "                    width=W,poly=P,init=I,refin=R,refout=R,xorout=X\n"
+        "  --list-models     every model: name, width, poly, init, refin, refout,\n"
+        "                    xorout, check and aliases\n"
         "\n"
         "Generic CRC (any polynomial of degree 8, 16, 24 or 32; members then default\n"
         "to none):\n"
@@ -64,7 +80,7 @@ void usage() {
         "\n"
         "Checking what qalcrc printed:\n"
         "  -c, --check-sums  the inputs are lists of qalcrc's lines (of members,\n"
-        "                    --poly and generators, each input whole): every\n"
+        "                    --poly, --model and generators, each input whole): every\n"
         "                    line's input is read again and its CRCs compared;\n"
         "                    prints \"NAME: OK\" or \"NAME: FAILED\" a line each, and\n"
         "                    exit status 1 on a mismatch, an unreadable input or a\n"
@@ -74,8 +90,9 @@ void usage() {
         "\n"
         "The library:\n"
         "  --check     the check table: the CRC of \"123456789\" by every function\n"
-        "              and path, each member and built-in polynomial, against the\n"
-        "              published values (exit status 1 on a mismatch)\n"
+        "              and path, each member, built-in polynomial and model of the\n"
+        "              catalogue, against the published values (exit status 1 on a\n"
+        "              mismatch)\n"
         "  --version   the library's version record\n"
         "\n"
         "Inputs (in the order given; none means standard input):\n"
@@ -98,6 +115,10 @@ void usage() {
         "      CRC24a 0xCDE703  \"123456789\"\n"
         "  %s --all --hex '31 32 33 34 35 36 37 38 39'\n"
         "  %s --crc24c big.bin\n"
+        "  %s --model CRC-32C --string 123456789\n"
+        "      CRC-32C 0xE3069283  \"123456789\"\n"
+        "  %s --model crc-16/modbus --model width=8,poly=0x07 --hex 313233\n"
+        "      CRC-16/MODBUS 0x7A75  width=8,poly=0x07,init=0x00,refin=0,refout=0,xorout=0x00 0xC0  hex:313233\n"
         "  %s --crc24c --bits 69 --src-offset 3 --dst-offset 5 --hex 313233343536373839\n"
         "      CRC24c 0x0FAEC8 dst 00 D9 F5 01  hex:313233343536373839\n"
         "  %s --poly 0x104C11DB7 --init 0xFFFFFFFF --string 123456789\n"
@@ -108,6 +129,7 @@ void usage() {
         "      gCRC24C 0x4988C4 at byte 5: 34 98 8C 40  \"123456\"\n"
         "  %s --crc24c big.bin >sums; %s -c sums\n"
         "  %s --list\n"
+        "  %s --list-models\n"
         "  %s --check\n"
         "  %s --version\n"
         "\n"
@@ -117,7 +139,8 @@ void usage() {
         "input could not be used, a line of -c did not match, the output could not\n"
         "be written or the processor lacks what the library needs, 2 for a usage\n"
         "error.\n",
-        g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog);
+        g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog, g_prog,
+        g_prog);
 }
 
 }  // namespace qalcrc
