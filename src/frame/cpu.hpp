@@ -75,6 +75,15 @@ template <class Wide, class Narrow>
     return narrow();
 }
 
+// The same choice for a call that keeps its instances in a table, one row per
+// width: 0 for 128-bit registers and while the width is not known (so that
+// the entries of that row learn it, width_known()), 1 for 256-bit registers,
+// 2 for 512-bit ones.  One load and a shift.
+inline unsigned width_row() { return g_fold_width.load(std::memory_order_relaxed) >> 5; }
+inline bool width_known() { return g_fold_width.load(std::memory_order_relaxed) != 0; }
+static_assert(uint32_t(FoldWidth::x128) >> 5 == 0 && uint32_t(FoldWidth::x256) >> 5 == 1 &&
+              uint32_t(FoldWidth::x512) >> 5 == 2);
+
 // A learn() for by_width that keeps its caller free of a stack frame: the
 // width learnt, then Entry (the caller itself) called again with the same
 // arguments, reached from the caller by a jump.  For entries that may be

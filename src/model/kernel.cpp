@@ -40,11 +40,30 @@ template <class O, unsigned R, bool Odd>
     return run_128_long<O, R, Odd>(m, state, p, n);
 }
 
-// One message on 128-bit registers, finished and stored: each instance a
-// function of its own, reached by a jump from compute().
+// One message under kWideFrom bytes, finished and stored: each instance a
+// function of its own, reached by a jump from compute(), with no call of its
+// own and so no stack frame.
 template <class O, unsigned R, bool Odd>
-[[gnu::noinline]] CrcStatus compute_128(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
-    *crc = finish(m, n == 0 ? m.start : run_128<O, R, Odd>(m, m.start, p, n));
+[[gnu::noinline]] CrcStatus compute_short(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
+    const ModelConstants<O, R, Odd> k(m);
+    uint64_t state = m.start;
+    if (n >= 32) [[likely]]
+        state = run<O, R, V128, 2>(k, state, p, n);
+    else if (n >= 16)
+        state = run<O, R, V128, 1>(k, state, p, n);
+    else if (n != 0)
+        state = run<O, R, V128, 0>(k, state, p, n);
+    *crc = finish(m, state);
+    return crcOk;
+}
+
+// The same from kWideFrom bytes on 128-bit registers, and the first call's
+// way to the width, after which the call starts again.
+template <class O, unsigned R, bool Odd>
+[[gnu::noinline]] CrcStatus compute_narrow(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
+    if (!cpu::width_known()) [[unlikely]]
+        return cpu::learn_then<compute, const Model&, const uint8_t*, size_t, uint64_t*>(m, p, n, crc);
+    *crc = finish(m, run_128_long<O, R, Odd>(m, m.start, p, n));
     return crcOk;
 }
 
@@ -56,21 +75,6 @@ template <class O, unsigned R, bool Odd = false>
             return Wide<w(), O::kReflected, R, Odd>::update(m, state, p, n);
         },
         [&m, state, p, n]() __attribute__((always_inline)) { return run_128<O, R, Odd>(m, state, p, n); });
-}
-
-// One message whole: the wide instances finish and store the CRC
-// themselves, so that this is reached from qalCrcCompute by jumps only.
-template <class O, unsigned R, bool Odd = false>
-[[gnu::always_inline]] inline CrcStatus compute_with(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
-    return cpu::by_width(
-        n >= kWideFrom,
-        [&m, p, n, crc](auto w) __attribute__((always_inline)) -> CrcStatus {
-            return Wide<w(), O::kReflected, R, Odd>::compute(m, p, n, crc);
-        },
-        [&m, p, n, crc]() __attribute__((always_inline)) { return compute_128<O, R, Odd>(m, p, n, crc); },
-        [&m, p, n, crc]() __attribute__((always_inline)) {
-            return cpu::learn_then<compute, const Model&, const uint8_t*, size_t, uint64_t*>(m, p, n, crc);
-        });
 }
 
 // f.template operator()<O, R, Odd>() for the model's instance.
@@ -94,11 +98,32 @@ uint64_t update(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
     });
 }
 
-CrcStatus compute(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
-    return with_instance(m, [&]<class O, unsigned R, bool Odd>() __attribute__((always_inline)) {
-        return compute_with<O, R, Odd>(m, p, n, crc);
-    });
+namespace {
+
+// A table by Model::instance: get.template operator()<O, R, Odd>() for each
+// instance, the last repeated to eight entries.
+template <class Get>
+consteval std::array<ComputeFn, 8> by_instance(Get get) {
+    const ComputeFn last = get.template operator()<Lsb, 64, true>();
+    return {get.template operator()<Msb, 32, false>(), get.template operator()<Msb, 64, false>(),
+            get.template operator()<Lsb, 32, false>(), get.template operator()<Lsb, 64, false>(),
+            last, last, last, last};
 }
+
+template <cpu::FoldWidth W>
+consteval std::array<ComputeFn, 8> wide_row() {
+    return by_instance([]<class O, unsigned R, bool Odd>() { return &Wide<W, O::kReflected, R, Odd>::compute; });
+}
+
+}  // namespace
+
+constexpr std::array<ComputeFn, 8> kComputeShort =
+    by_instance([]<class O, unsigned R, bool Odd>() { return &compute_short<O, R, Odd>; });
+constexpr std::array<std::array<ComputeFn, 8>, 3> kComputeLong = {
+    by_instance([]<class O, unsigned R, bool Odd>() { return &compute_narrow<O, R, Odd>; }),
+    wide_row<cpu::FoldWidth::x256>(),
+    wide_row<cpu::FoldWidth::x512>(),
+};
 
 void fill_engine(Model& m) {
     const bool r64 = m.width > 32;

@@ -6,10 +6,13 @@
 #ifndef QAL_MODEL_KERNEL_HPP
 #define QAL_MODEL_KERNEL_HPP
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/cpu.hpp"
 #include "frame/gf2.hpp"
+#include "model/entries.hpp"
 #include "model/model.hpp"
 #include "qaleh4.h"
 
@@ -20,9 +23,22 @@ namespace qal::model {
 // register itself, for refin 1 the register bit-reflected; below 2^width.
 uint64_t update(const Model& m, uint64_t state, const uint8_t* p, size_t n);
 
-// The CRC of the n bytes at p, finished (finish() below), stored through crc;
-// returns crcOk.
-CrcStatus compute(const Model& m, const uint8_t* p, size_t n, uint64_t* crc);
+// One message's CRC, finished (finish() below) and stored: the instances of
+// compute() below, one per model instance, indexed by Model::instance & 7 (the
+// entries past the last instance repeat it); kComputeShort for messages under
+// kWideFrom bytes, kComputeLong from there, a row per register width
+// (cpu::width_row()).  A table, so that a call reaches its model's code by
+// one jump, where a switch over the instances costs a chain of branches.
+using ComputeFn = CrcStatus (*)(const Model& m, const uint8_t* p, size_t n, uint64_t* crc);
+extern const std::array<ComputeFn, 8> kComputeShort;
+extern const std::array<std::array<ComputeFn, 8>, 3> kComputeLong;
+
+// The CRC of the n bytes at p, finished, stored through crc; returns crcOk.
+inline CrcStatus compute(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
+    const uint32_t i = m.instance & 7;
+    if (n < kWideFrom) return kComputeShort[i](m, p, n, crc);
+    return kComputeLong[cpu::width_row()][i](m, p, n, crc);
+}
 
 // Fills m.engine and m.instance from the parameters, which are checked and
 // written when it is called.
