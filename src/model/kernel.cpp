@@ -100,29 +100,37 @@ uint64_t update(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
 
 namespace {
 
-// A table by Model::instance: get.template operator()<O, R, Odd>() for each
-// instance, the last repeated to eight entries.
-template <class Get>
-consteval std::array<ComputeFn, 8> by_instance(Get get) {
-    const ComputeFn last = get.template operator()<Lsb, 64, true>();
-    return {get.template operator()<Msb, 32, false>(), get.template operator()<Msb, 64, false>(),
-            get.template operator()<Lsb, 32, false>(), get.template operator()<Lsb, 64, false>(),
-            last, last, last, last};
-}
+// A table by Model::instance: E<O, R, Odd>::f for each instance, the last
+// repeated to eight entries.
+template <template <class, unsigned, bool> class E>
+constexpr std::array<ComputeFn, 8> kByInstance = {
+    E<Msb, 32, false>::f, E<Msb, 64, false>::f, E<Lsb, 32, false>::f, E<Lsb, 64, false>::f,
+    E<Lsb, 64, true>::f,  E<Lsb, 64, true>::f,  E<Lsb, 64, true>::f,  E<Lsb, 64, true>::f,
+};
 
+template <class O, unsigned R, bool Odd>
+struct Short {
+    static constexpr ComputeFn f = compute_short<O, R, Odd>;
+};
+template <class O, unsigned R, bool Odd>
+struct Narrow {
+    static constexpr ComputeFn f = compute_narrow<O, R, Odd>;
+};
 template <cpu::FoldWidth W>
-consteval std::array<ComputeFn, 8> wide_row() {
-    return by_instance([]<class O, unsigned R, bool Odd>() { return &Wide<W, O::kReflected, R, Odd>::compute; });
-}
+struct WideOf {
+    template <class O, unsigned R, bool Odd>
+    struct E {
+        static constexpr ComputeFn f = Wide<W, O::kReflected, R, Odd>::compute;
+    };
+};
 
 }  // namespace
 
-constexpr std::array<ComputeFn, 8> kComputeShort =
-    by_instance([]<class O, unsigned R, bool Odd>() { return &compute_short<O, R, Odd>; });
+constexpr std::array<ComputeFn, 8> kComputeShort = kByInstance<Short>;
 constexpr std::array<std::array<ComputeFn, 8>, 3> kComputeLong = {
-    by_instance([]<class O, unsigned R, bool Odd>() { return &compute_narrow<O, R, Odd>; }),
-    wide_row<cpu::FoldWidth::x256>(),
-    wide_row<cpu::FoldWidth::x512>(),
+    kByInstance<Narrow>,
+    kByInstance<WideOf<cpu::FoldWidth::x256>::E>,
+    kByInstance<WideOf<cpu::FoldWidth::x512>::E>,
 };
 
 void fill_engine(Model& m) {
