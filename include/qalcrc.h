@@ -160,18 +160,12 @@ QALCRC_API uint64_t qalCrcFinish(const QalCrc* c, uint64_t state);
  * low width bits of crcA and crcB are read.  c null gives 0. */
 QALCRC_API uint64_t qalCrcCombine(const QalCrc* c, uint64_t crcA, uint64_t crcB, uint64_t lenB);
 
-/* The layout is part of the interface: check it wherever the compiler can. */
-#if defined(__cplusplus)
-#  define QALCRC_LAYOUT_ASSERT(c, m) static_assert(c, m)
-#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
-#  define QALCRC_LAYOUT_ASSERT(c, m) _Static_assert(c, m)
-#endif
-#ifdef QALCRC_LAYOUT_ASSERT
-QALCRC_LAYOUT_ASSERT(sizeof(QalCrc) == 1024, "QalCrc is 1 KiB");
-QALCRC_LAYOUT_ASSERT(offsetof(QalCrcParams, poly) == 16, "QalCrcParams.poly at 16");
-QALCRC_LAYOUT_ASSERT(offsetof(QalCrcParams, name) == 56, "QalCrcParams.name at 56");
-QALCRC_LAYOUT_ASSERT(sizeof(QalCrcParams) == 64, "QalCrcParams is 64 bytes");
-#  undef QALCRC_LAYOUT_ASSERT
+/* The layout is part of the interface (QAL_LAYOUT_ASSERT: qaleh4.h). */
+#ifdef QAL_LAYOUT_ASSERT
+QAL_LAYOUT_ASSERT(sizeof(QalCrc) == 1024, "QalCrc is 1 KiB");
+QAL_LAYOUT_ASSERT(offsetof(QalCrcParams, poly) == 16, "QalCrcParams.poly at 16");
+QAL_LAYOUT_ASSERT(offsetof(QalCrcParams, name) == 56, "QalCrcParams.name at 56");
+QAL_LAYOUT_ASSERT(sizeof(QalCrcParams) == 64, "QalCrcParams is 64 bytes");
 #endif
 
 #ifdef __cplusplus

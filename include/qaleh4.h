@@ -113,7 +113,8 @@ typedef struct CRCOptPoly {
     uint8_t  reserved[4];
 } CRCOptPoly;
 
-/* The layout is part of the interface: check it wherever the compiler can. */
+/* The layout is part of the interface: check it wherever the compiler can
+ * (QAL_LAYOUT_ASSERT stays defined for qalcrc.h's records). */
 #if defined(__cplusplus)
 #  define QAL_LAYOUT_ASSERT(c, m) static_assert(c, m)
 #elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
@@ -127,7 +128,6 @@ QAL_LAYOUT_ASSERT(offsetof(CRCOptPoly, reserved) == 92, "CRCOptPoly reserved byt
 QAL_LAYOUT_ASSERT(offsetof(VersionRecord, target) == 16, "VersionRecord.target at 16");
 QAL_LAYOUT_ASSERT(offsetof(VersionRecord, name) == 24, "VersionRecord.name at 24");
 QAL_LAYOUT_ASSERT(sizeof(VersionRecord) == 48, "VersionRecord is 48 bytes");
-#  undef QAL_LAYOUT_ASSERT
 #endif
 
 /* ---- Version ----------------------------------------------------------- */
