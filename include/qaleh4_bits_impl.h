@@ -64,18 +64,28 @@ static inline uint32_t qal_bits_absorb(const QalBitCrc* c, uint32_t r, uint32_t 
     return (uint32_t)low ^ c->table[t >> c->width];
 }
 
-/* The register after n >= 1 whole bytes at p. */
-static inline uint32_t qal_bits_bytes(const QalBitCrc* c, const uint8_t* p, int64_t n, uint32_t r) {
-    if (n < QAL_BITS_TABLE_BYTES) {
-        const uint8_t* const end = p + n;
-        for (; p != end; ++p) r = qal_bits_absorb(c, r, *p, 8);
-        return r;
-    }
+/* The functions below are kept out of the callers' code where the compiler
+ * allows: qalBitCrc then needs no stack frame of its own on its way to
+ * qalsCRC_8u for whole bytes (some 5 % of a call over a 1056-byte block), and
+ * a caller's loop stays small enough for the compiler to take the tests on
+ * its arguments out of it. */
+#if defined(__GNUC__) || defined(__clang__)
+#  define QAL_BITS_OUT_OF_LINE static __attribute__((noinline, unused))
+#else
+#  define QAL_BITS_OUT_OF_LINE static inline
+#endif
+
+/* The register after n >= 1 bytes at p on the kernels, in calls of at most
+ * 2^30 bytes.  A function of its own, so that the frame of the chain's loop
+ * stays out of the fold's and the steps': the steps of a short block then
+ * need none at all. */
+QAL_BITS_OUT_OF_LINE uint32_t qal_bits_chain(const QalBitCrc* c, const uint8_t* p, uint64_t n, uint32_t r) {
     /* Cannot fail: p is not null, n >= 1, and the record is the one made for
      * c->lifted (or not read, for a built-in polynomial). */
     (void)qalCrcChain(p, (size_t)n, c->lifted, &c->rec, r, NULL, &r);
     return r;
 }
+
 
 /* Bits at both ends, cancelled.  The folding kernels see bytes; a block
  * starting at bit s of its first byte and ending j bits before the end of its
@@ -112,24 +122,6 @@ static inline uint64_t qal_bits_touched(int64_t bitOffset, int64_t bitLen) {
     return ((uint64_t)(bitOffset + bitLen) + 7) / 8 - (uint64_t)bitOffset / 8;
 }
 
-/* The functions below are kept out of the callers' code where the compiler
- * allows: qalBitCrc then needs no stack frame of its own on its way to
- * qalsCRC_8u for whole bytes (some 5 % of a call over a 1056-byte block), and
- * a caller's loop stays small enough for the compiler to take the tests on
- * its arguments out of it. */
-#if defined(__GNUC__) || defined(__clang__)
-#  define QAL_BITS_OUT_OF_LINE static __attribute__((noinline, unused))
-#else
-#  define QAL_BITS_OUT_OF_LINE static inline
-#endif
-
-/* The register after n bytes at p, more than one call takes: a function of
- * its own, so that the frame of the chain's loop stays out of the fold's. */
-QAL_BITS_OUT_OF_LINE uint32_t qal_bits_chain(const QalBitCrc* c, const uint8_t* p, uint64_t n, uint32_t r) {
-    (void)qalCrcChain(p, (size_t)n, c->lifted, &c->rec, r, NULL, &r);
-    return r;
-}
-
 /* The CRC of the checked block, bitLen >= 1, over every byte it touches (a
  * generator with the table of x^-7).  All that does not need the kernels'
  * result is computed before the call; after it come two shifts and the
@@ -150,7 +142,7 @@ QAL_BITS_OUT_OF_LINE uint32_t qal_bits_fold(const QalBitCrc* c, const uint8_t* b
     uint32_t r = (uint32_t)(((uint64_t)p[0] >> (8 - s)) << (W - s));
     uint64_t t;
     if (i != 0) r ^= qal_bits_down(c, i, s) << k;
-    /* Cannot fail, as in qal_bits_bytes. */
+    /* Cannot fail, as in qal_bits_chain. */
     if (n <= INT32_MAX)
         (void)qalsCRC_8u(p, (int32_t)n, c->lifted, &c->rec, r, &r);
     else
@@ -163,10 +155,10 @@ QAL_BITS_OUT_OF_LINE uint32_t qal_bits_fold(const QalBitCrc* c, const uint8_t* b
 
 /* The CRC (L bits) of the checked block by the table's steps: the bits
  * before the first byte boundary and after the last, and the whole bytes
- * between them through the table, or from seven of them on through the
- * kernels. */
-QAL_BITS_OUT_OF_LINE uint32_t qal_bits_steps(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t bitLen,
-                                             uint32_t init) {
+ * between them through the table, or from seven of them on, when `kernels`,
+ * through the kernels. */
+static inline uint32_t qal_bits_steps(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t bitLen,
+                                      uint32_t init, int kernels) {
     const uint32_t maskL = (uint32_t)(((uint64_t)1 << c->degree) - 1);
     const uint32_t s = (uint32_t)(bitOffset % 8);
     uint32_t r = (init & maskL) << c->lift;
@@ -189,23 +181,44 @@ QAL_BITS_OUT_OF_LINE uint32_t qal_bits_steps(const QalBitCrc* c, const uint8_t* 
     }
     whole = bitLen / 8;
     rest = (uint32_t)(bitLen % 8);
-    if (whole > 0) r = qal_bits_bytes(c, p, whole, r);
+    if (kernels && whole >= QAL_BITS_TABLE_BYTES) {
+        r = qal_bits_chain(c, p, (uint64_t)whole, r);
+    } else {
+        const uint8_t* const end = p + whole;
+        const uint8_t* q;
+        for (q = p; q != end; ++q) r = qal_bits_absorb(c, r, *q, 8);
+    }
     /* The last bits are the top `rest` bits of the next byte. */
     if (rest != 0) r = qal_bits_absorb(c, r, (uint32_t)p[whole] >> (8 - rest), rest);
     return r >> c->lift;
 }
 
-/* The CRC (L bits) of the checked block: the fold from seven touched bytes
- * on where the record has the table of x^-7 (its entry 1 is then not zero),
- * the steps otherwise.  A function of its own that only jumps, so that the
- * steps do not pay for the fold's frame nor the fold for theirs; the length
- * alone is tested first (seven touched bytes need more than 40 bits). */
+/* The steps of a block that touches fewer than seven bytes: fewer than seven
+ * whole bytes, all through the table, and no call, so no frame. */
+QAL_BITS_OUT_OF_LINE uint32_t qal_bits_short(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t bitLen,
+                                             uint32_t init) {
+    return qal_bits_steps(c, buf, bitOffset, bitLen, init, 0);
+}
+
+/* The steps of a longer block, for the generators without the table of
+ * x^-7. */
+QAL_BITS_OUT_OF_LINE uint32_t qal_bits_long(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t bitLen,
+                                            uint32_t init) {
+    return qal_bits_steps(c, buf, bitOffset, bitLen, init, 1);
+}
+
+/* The CRC (L bits) of the checked block: from seven touched bytes on the
+ * fold where the record has the table of x^-7 (its entry 1 is then not
+ * zero) and the steps with the kernels otherwise, below it the steps
+ * alone.  A function of its own that only jumps, so that none of the three
+ * pays for another's frame; the length alone is tested first (seven touched
+ * bytes need more than 40 bits). */
 QAL_BITS_OUT_OF_LINE uint32_t qal_bits_crc(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t bitLen,
                                            uint32_t init) {
-    return bitLen > 8 * QAL_BITS_TABLE_BYTES - 16 && qal_bits_touched(bitOffset, bitLen) >= QAL_BITS_TABLE_BYTES &&
-                   c->down[1] != 0
-               ? qal_bits_fold(c, buf, bitOffset, bitLen, init)
-               : qal_bits_steps(c, buf, bitOffset, bitLen, init);
+    if (bitLen <= 8 * QAL_BITS_TABLE_BYTES - 16 || qal_bits_touched(bitOffset, bitLen) < QAL_BITS_TABLE_BYTES)
+        return qal_bits_short(c, buf, bitOffset, bitLen, init);
+    return c->down[1] != 0 ? qal_bits_fold(c, buf, bitOffset, bitLen, init)
+                           : qal_bits_long(c, buf, bitOffset, bitLen, init);
 }
 
 #undef QAL_BITS_OUT_OF_LINE
