@@ -69,13 +69,19 @@
  * qaleh4.hpp, whose bit views and spans carry their size, refuses such a
  * block with crcErrSize before any call.
  *
- * Speed: the whole bytes of a block go through qalsCRC_8u and its folding
+ * Speed: the bytes of a block go through qalsCRC_8u and its folding
  * kernels; the generator is lifted to the next degree of 8, 16, 24 or 32
  * (g(D) D^k, which carries the CRC k bits higher), so the four 3GPP
  * generators of degree 16 and 24 run on the library's built-in constants and
- * the others on the record kept in QalBitCrc.  Bits before the first byte
- * boundary and after the last, and blocks of a few bytes, take a table of 256
- * words kept in QalBitCrc.  The functions keep no state and may be called
+ * the others on the record kept in QalBitCrc.  For a generator with a
+ * constant term and of degree 7 or more (all seven of 3GPP's but gCRC6), the
+ * kernels take every byte the block touches, as a byte CRC of those bytes
+ * would: the bits around the block in its first byte are cancelled through
+ * the initial value, those in its last by one step of a table of x^-7 on the
+ * result.  For the others the bits before the first byte boundary and after
+ * the last take a table of 256 words, the whole bytes between them the
+ * kernels.  Blocks of a few bytes take the table of 256 words only; both
+ * tables are kept in QalBitCrc.  The functions keep no state and may be called
  * from any number of threads on one QalBitCrc; calls whose bits share a byte
  * that one of them writes (attach) must not overlap in time.
  */
@@ -126,6 +132,8 @@ typedef struct QalBitCrc {
                               (which squares xpow[62] for i = 63) */
     uint32_t   reserved2;  /* zero */
     uint32_t   table[256]; /* t * x^W mod G for every t below 2^8 */
+    uint32_t   down[128];  /* t * x^-7 mod g for every t below 2^7, when g
+                              has a constant term and L >= 7; else zero */
 } QalBitCrc;
 
 /* The internals of the functions below. */
@@ -172,6 +180,17 @@ static inline CrcStatus qalBitCrcInit(QalBitCrc* c, uint64_t poly) {
             if ((r >> b) & 1u) r ^= G << (b - W);
         }
         c->table[i] = (uint32_t)r;
+    }
+    /* t x^-7: the multiple of g that clears t's seven low bits, added from the
+     * bottom up, then the sum divided by x^7 (exact).  Only with a constant
+     * term is x invertible modulo g. */
+    for (i = 0; i < 128; ++i) {
+        uint64_t r = i;
+        uint32_t b;
+        for (b = 0; b < 7; ++b) {
+            if ((r >> b) & 1u) r ^= poly << b;
+        }
+        c->down[i] = (poly & 1u) && L >= 7 ? (uint32_t)(r >> 7) : 0;
     }
     c->xpow[0] = (uint32_t)qal_bits_times_x(1, poly, L);
     for (i = 1; i < 63; ++i) c->xpow[i] = qal_bits_mulmod(c->xpow[i - 1], c->xpow[i - 1], poly, L);

@@ -26,8 +26,11 @@ extern "C" {
  * goes in k bits higher, qalsCRC_8u runs the whole bytes modulo G (degree 8,
  * 16, 24 or 32), and the CRC is R >> k. */
 
-/* Blocks of fewer whole bytes than this go through the table: the call into
- * the folding kernel costs more than the few table steps. */
+/* Blocks of fewer whole bytes than this go through the table, and blocks
+ * that touch fewer bytes than this take the table's steps rather than the
+ * fold over every byte (qal_bits_crc): the call into the folding kernels
+ * costs more than the few table steps (measured: the two are level at six
+ * bytes). */
 #define QAL_BITS_TABLE_BYTES 7
 
 /* r * x mod g for r below 2^L. */
@@ -61,29 +64,101 @@ static inline uint32_t qal_bits_absorb(const QalBitCrc* c, uint32_t r, uint32_t 
     return (uint32_t)low ^ c->table[t >> c->width];
 }
 
-/* The register after n >= 1 whole bytes at p. */
-static inline uint32_t qal_bits_bytes(const QalBitCrc* c, const uint8_t* p, int64_t n, uint32_t r) {
-    if (n < QAL_BITS_TABLE_BYTES) {
-        const uint8_t* const end = p + n;
-        for (; p != end; ++p) r = qal_bits_absorb(c, r, *p, 8);
-        return r;
-    }
+/* The functions below are kept out of the callers' code where the compiler
+ * allows: qalBitCrc then needs no stack frame of its own on its way to
+ * qalsCRC_8u for whole bytes (some 5 % of a call over a 1056-byte block), and
+ * a caller's loop stays small enough for the compiler to take the tests on
+ * its arguments out of it. */
+#if defined(__GNUC__) || defined(__clang__)
+#  define QAL_BITS_OUT_OF_LINE static __attribute__((noinline, unused))
+#else
+#  define QAL_BITS_OUT_OF_LINE static inline
+#endif
+
+/* The register after n >= 1 bytes at p on the kernels, in calls of at most
+ * 2^30 bytes.  A function of its own, so that the frame of the chain's loop
+ * stays out of the fold's and the steps': the steps of a short block then
+ * need none at all. */
+QAL_BITS_OUT_OF_LINE uint32_t qal_bits_chain(const QalBitCrc* c, const uint8_t* p, uint64_t n, uint32_t r) {
     /* Cannot fail: p is not null, n >= 1, and the record is the one made for
      * c->lifted (or not read, for a built-in polynomial). */
     (void)qalCrcChain(p, (size_t)n, c->lifted, &c->rec, r, NULL, &r);
     return r;
 }
 
-/* The CRC (L bits) of the checked block.  Kept out of the callers' code
- * where the compiler allows: qalBitCrc then needs no stack frame of its own
- * on its way to qalsCRC_8u for whole bytes (some 5 % of a call over a
- * 1056-byte block). */
-#if defined(__GNUC__) || defined(__clang__)
-static __attribute__((noinline, unused)) uint32_t
-#else
-static inline uint32_t
-#endif
-qal_bits_crc(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t bitLen, uint32_t init) {
+
+/* Bits at both ends, cancelled.  The folding kernels see bytes; a block
+ * starting at bit s of its first byte and ending j bits before the end of its
+ * last (s, j = 0..7) lies in the n bytes it touches: u, the s bits before it,
+ * then the block a, then e, the j bits after it.  With x invertible modulo g
+ * (g has a constant term), the kernels can run over all n bytes:
+ *   - before: a register r0 that u takes to I, r0 x^s + u x^L = I (mod g):
+ *         r0 = I x^-s + u x^(L-s),
+ *     the second term exact (below x^L) for L >= s, since u is below 2^s;
+ *   - after: the kernels' result r1 = r x^j + e x^L (mod g), r the CRC of
+ *     the block, so
+ *         r = r1 x^-j + e x^(L-j),
+ *     the second term exact for L >= j.
+ * So the kernels fold the same n bytes as a byte CRC of the touched bytes,
+ * at its speed (they pay for a count of bytes that is not a multiple of 16,
+ * and folding the n - 1 or n - 2 whole bytes inside the edges added that
+ * cost to blocks whose touched bytes have none: 1.7 ns of 19 over 1056 bytes,
+ * and the 128-bit path instead of the wide one for 126 of 128).  The edges'
+ * bits enter as shifts; I x^-s does not depend on the data; after the call
+ * there is one table step, x^-j, as long as the step that absorbed the last
+ * bits before, and the first bits no longer wait for a table step before the
+ * kernels can start.  Any L >= 7 serves every s and j: qalBitCrcInit fills
+ * the table of x^-7 for those generators with a constant term, and leaves it
+ * zero for the others, which take the steps of qal_bits_steps. */
+
+/* r x^-j mod g for r below 2^32 and 0 <= j <= 7: r x^(7-j) x^-7, whose
+ * part below x^7 the table clears. */
+static inline uint32_t qal_bits_down(const QalBitCrc* c, uint32_t r, uint32_t j) {
+    return (r >> j) ^ c->down[(r << (7 - j)) & 0x7Fu];
+}
+
+/* The number of bytes that hold bits of the checked block. */
+static inline uint64_t qal_bits_touched(int64_t bitOffset, int64_t bitLen) {
+    return ((uint64_t)(bitOffset + bitLen) + 7) / 8 - (uint64_t)bitOffset / 8;
+}
+
+/* The CRC of the checked block, bitLen >= 1, over every byte it touches (a
+ * generator with the table of x^-7).  All that does not need the kernels'
+ * result is computed before the call; after it come two shifts and the
+ * table step. */
+QAL_BITS_OUT_OF_LINE uint32_t qal_bits_fold(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t bitLen,
+                                            uint32_t init) {
+    const uint32_t L = c->degree, W = c->width, k = c->lift;
+    const uint64_t n = qal_bits_touched(bitOffset, bitLen);
+    const uint8_t* const p = buf + (size_t)((uint64_t)bitOffset / 8);
+    const uint32_t s = (uint32_t)(bitOffset % 8);
+    const uint32_t j = (uint32_t)(0 - (uint64_t)(bitOffset + bitLen)) % 8;
+    /* I: the low L bits of init. */
+    const uint32_t i = init << (32 - L) >> (32 - L);
+    /* e x^(L-j): the j low bits of the last byte moved to the top of 64 bits,
+     * then down to end at x^(L-1) (two shifts left, as j may be 0). */
+    const uint32_t eL = (uint32_t)((((uint64_t)p[n - 1] << 56) << (8 - j)) >> (64 - L));
+    /* r0, lifted: u x^(W-s), plus I x^-s x^k. */
+    uint32_t r = (uint32_t)(((uint64_t)p[0] >> (8 - s)) << (W - s));
+    uint64_t t;
+    if (i != 0) r ^= qal_bits_down(c, i, s) << k;
+    /* Cannot fail, as in qal_bits_chain. */
+    if (n <= INT32_MAX)
+        (void)qalsCRC_8u(p, (int32_t)n, c->lifted, &c->rec, r, &r);
+    else
+        r = qal_bits_chain(c, p, n, r);
+    /* r1 x^-j = (r1 x^(7-j)) x^-7, r1 the result unlifted: its k low bits
+     * are zero, so one shift right does both. */
+    t = ((uint64_t)r << 7) >> (j + k);
+    return (uint32_t)(t >> 7) ^ c->down[t & 0x7F] ^ eL;
+}
+
+/* The CRC (L bits) of the checked block by the table's steps: the bits
+ * before the first byte boundary and after the last, and the whole bytes
+ * between them through the table, or from seven of them on, when `kernels`,
+ * through the kernels. */
+static inline uint32_t qal_bits_steps(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t bitLen,
+                                      uint32_t init, int kernels) {
     const uint32_t maskL = (uint32_t)(((uint64_t)1 << c->degree) - 1);
     const uint32_t s = (uint32_t)(bitOffset % 8);
     uint32_t r = (init & maskL) << c->lift;
@@ -106,11 +181,47 @@ qal_bits_crc(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t 
     }
     whole = bitLen / 8;
     rest = (uint32_t)(bitLen % 8);
-    if (whole > 0) r = qal_bits_bytes(c, p, whole, r);
+    if (kernels && whole >= QAL_BITS_TABLE_BYTES) {
+        r = qal_bits_chain(c, p, (uint64_t)whole, r);
+    } else {
+        const uint8_t* const end = p + whole;
+        const uint8_t* q;
+        for (q = p; q != end; ++q) r = qal_bits_absorb(c, r, *q, 8);
+    }
     /* The last bits are the top `rest` bits of the next byte. */
     if (rest != 0) r = qal_bits_absorb(c, r, (uint32_t)p[whole] >> (8 - rest), rest);
     return r >> c->lift;
 }
+
+/* The steps of a block that touches fewer than seven bytes: fewer than seven
+ * whole bytes, all through the table, and no call, so no frame. */
+QAL_BITS_OUT_OF_LINE uint32_t qal_bits_short(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t bitLen,
+                                             uint32_t init) {
+    return qal_bits_steps(c, buf, bitOffset, bitLen, init, 0);
+}
+
+/* The steps of a longer block, for the generators without the table of
+ * x^-7. */
+QAL_BITS_OUT_OF_LINE uint32_t qal_bits_long(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t bitLen,
+                                            uint32_t init) {
+    return qal_bits_steps(c, buf, bitOffset, bitLen, init, 1);
+}
+
+/* The CRC (L bits) of the checked block: from seven touched bytes on the
+ * fold where the record has the table of x^-7 (its entry 1 is then not
+ * zero) and the steps with the kernels otherwise, below it the steps
+ * alone.  A function of its own that only jumps, so that none of the three
+ * pays for another's frame; the length alone is tested first (seven touched
+ * bytes need more than 40 bits). */
+QAL_BITS_OUT_OF_LINE uint32_t qal_bits_crc(const QalBitCrc* c, const uint8_t* buf, int64_t bitOffset, int64_t bitLen,
+                                           uint32_t init) {
+    if (bitLen <= 8 * QAL_BITS_TABLE_BYTES - 16 || qal_bits_touched(bitOffset, bitLen) < QAL_BITS_TABLE_BYTES)
+        return qal_bits_short(c, buf, bitOffset, bitLen, init);
+    return c->down[1] != 0 ? qal_bits_fold(c, buf, bitOffset, bitLen, init)
+                           : qal_bits_long(c, buf, bitOffset, bitLen, init);
+}
+
+#undef QAL_BITS_OUT_OF_LINE
 
 /* The common checks of qalBitCrc, qalBitCrcAttach and qalBitCrcCheck, with
  * `extra` bits (the parity field) after the block. */

@@ -94,6 +94,20 @@ TEST(Bits3gpp, CatalogueGeneratorsGiveTheirCheckValues) {
     }
 }
 
+// Every byte of the record is qalBitCrcInit's and depends on the generator
+// alone (the tables of generators that do not use them included): records
+// made over memory of zeros and of ones are the same bytes.
+TEST(Bits3gpp, RecordIsAFunctionOfTheGenerator) {
+    for (uint64_t g : generators()) {
+        QalBitCrc zeros, ones;
+        std::memset(&zeros, 0x00, sizeof zeros);
+        std::memset(&ones, 0xFF, sizeof ones);
+        ASSERT_EQ(qalBitCrcInit(&zeros, g), crcOk);
+        ASSERT_EQ(qalBitCrcInit(&ones, g), crcOk);
+        EXPECT_EQ(std::memcmp(&zeros, &ones, sizeof zeros), 0) << std::hex << g;
+    }
+}
+
 // TS 38.212's 44-bit example: the first 44 bits of "123456", MSB first.
 TEST(Bits3gpp, FortyFourBitBlockDiffersFromTheBitStreamFunction) {
     uint8_t block[9] = {'1', '2', '3', '4', '5', '6', 0, 0, 0};
