@@ -42,19 +42,6 @@ template <cpu::FoldWidth W>
     return record_crc<W>(src, init, uint32_t(len), uint32_t(d), rec, crc);
 }
 
-// Built-in polynomial I.  One function per polynomial, reached by a jump, so
-// that the dispatch before it needs no frame for any pass's registers.
-template <cpu::FoldWidth W, int I>
-[[gnu::noinline]] CrcStatus builtin(const uint8_t* src, int32_t len, uint32_t init, uint32_t* crc) {
-    using V = typename fold::VectorOf<W>::type;
-    constexpr const auto& k = kBuiltin<I>;
-    const uint32_t n = uint32_t(len);
-    fold::by_accumulators<V>(n, [&](auto acc) __attribute__((always_inline)) {
-        fold_long<V, acc()>(src, init, n, k.width, k, crc);
-    });
-    return crcOk;
-}
-
 }  // namespace qal::generic::inline QAL_ISA
 
 namespace qal::generic {
@@ -63,20 +50,29 @@ template <cpu::FoldWidth W>
 CrcStatus Wide<W>::crc(const uint8_t* src, int32_t len, int64_t poly, const CRCOptPoly* rec, uint32_t init,
                        uint32_t* crc) {
     switch (poly) {
-        case kBuiltinRecords[0].poly: return builtin<W, 0>(src, len, init, crc);
-        case kBuiltinRecords[1].poly: return builtin<W, 1>(src, len, init, crc);
-        case kBuiltinRecords[2].poly: return builtin<W, 2>(src, len, init, crc);
-        case kBuiltinRecords[3].poly: return builtin<W, 3>(src, len, init, crc);
-        case kBuiltinRecords[4].poly: return builtin<W, 4>(src, len, init, crc);
-        case kBuiltinRecords[5].poly: return builtin<W, 5>(src, len, init, crc);
-        case kBuiltinRecords[6].poly: return builtin<W, 6>(src, len, init, crc);
+        case kBuiltinRecords[0].poly: return WideBuiltin<W, 0>::crc(src, len, init, crc);
+        case kBuiltinRecords[1].poly: return WideBuiltin<W, 1>::crc(src, len, init, crc);
+        case kBuiltinRecords[2].poly: return WideBuiltin<W, 2>::crc(src, len, init, crc);
+        case kBuiltinRecords[3].poly: return WideBuiltin<W, 3>::crc(src, len, init, crc);
+        case kBuiltinRecords[4].poly: return WideBuiltin<W, 4>::crc(src, len, init, crc);
+        case kBuiltinRecords[5].poly: return WideBuiltin<W, 5>::crc(src, len, init, crc);
+        case kBuiltinRecords[6].poly: return WideBuiltin<W, 6>::crc(src, len, init, crc);
         default: return with_record<W>(src, len, poly, rec, init, crc);
     }
 }
 
+// Built-in polynomial I.  One function per polynomial, reached by a jump (from
+// qalsCRC_8u or the switch above), so that the dispatch before it needs no
+// frame for any pass's registers.
 template <cpu::FoldWidth W, int I>
-CrcStatus WideBuiltin<W, I>::crc(const uint8_t* src, int32_t len, uint32_t init, uint32_t* crc) {
-    return builtin<W, I>(src, len, init, crc);
+[[gnu::noinline]] CrcStatus WideBuiltin<W, I>::crc(const uint8_t* src, int32_t len, uint32_t init, uint32_t* crc) {
+    using V = typename fold::VectorOf<W>::type;
+    constexpr const auto& k = kBuiltin<I>;
+    const uint32_t n = uint32_t(len);
+    fold::by_accumulators<V>(n, [&](auto acc) __attribute__((always_inline)) {
+        fold_long<V, acc()>(src, init, n, k.width, k, crc);
+    });
+    return crcOk;
 }
 
 }  // namespace qal::generic
