@@ -329,8 +329,7 @@ struct VectorOf<cpu::FoldWidth::x512> {
 // V::kAccShort below.
 template <class V, class F>
 [[gnu::always_inline]] inline decltype(auto) by_accumulators(size_t n, F&& f) {
-    if (V::kAccShort == V::kAcc || n >= V::kAcc * V::kBytes) [[likely]]
-        return f(std::integral_constant<size_t, V::kAcc>{});
+    if (V::kAccShort == V::kAcc || n >= V::kAcc * V::kBytes) return f(std::integral_constant<size_t, V::kAcc>{});
     return f(std::integral_constant<size_t, V::kAccShort>{});
 }
 
