@@ -58,7 +58,12 @@ QALCRC_API const QalCrcParams* qalCrcCatalogue(int32_t* count) {
 }
 
 QALCRC_API CrcStatus qalCrcCompute(const QalCrc* c, const void* data, size_t len, uint64_t* crc) {
-    if (c == nullptr || (data == nullptr && len != 0) || crc == nullptr) return crcErrNullPtr;
+    // Three tests and branches where the one condition would take flags
+    // set and combined: a call of a few bytes pays for every instruction.
+    if (c == nullptr || crc == nullptr) [[unlikely]] return crcErrNullPtr;
+    if (data == nullptr) [[unlikely]] {
+        if (len != 0) return crcErrNullPtr;
+    }
     return compute(of(c), static_cast<const uint8_t*>(data), len, crc);
 }
 

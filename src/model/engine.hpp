@@ -84,23 +84,43 @@ inline void fill_constants(uint64_t* words, uint32_t w, uint64_t low) {
     words[Layout::kUp] = k.up();
 }
 
-// The register in the engine's orientation after the n >= 1 bytes at p from
-// `state`, on registers of type V: Acc accumulators, n at least Acc * 16 (and
-// 16 more for a head), or the short form under 16 bytes.
+// The register in the engine's orientation after the n >= 16 bytes at p, the
+// first block's initial value iv as fold::initial_block() makes it, on
+// registers of type V: Acc >= 1 accumulators, n at least Acc * 16 (and 16
+// more for a head).
+template <class O, unsigned R, class V, size_t Acc, bool Odd>
+[[gnu::always_inline]] inline uint64_t run(const ModelConstants<O, R, Odd>& k, fold::v128 iv, const uint8_t* p, size_t n) {
+    static_assert(Acc >= 1);
+    const fold::v128 s = fold::fold_message<V, Acc>(p, n, _mm_set1_epi32(-1), iv, k);
+    return fold::crc_value<O, R>(fold::barrett(s, k), O::kReflected ? 0 : k.up());
+}
+
+// The same from the register `state`, for n >= 1 bytes: with Acc = 0 the
+// short form under 16 bytes.
 template <class O, unsigned R, class V, size_t Acc, bool Odd>
 [[gnu::always_inline]] inline uint64_t run(const ModelConstants<O, R, Odd>& k, uint64_t state, const uint8_t* p,
                                            size_t n) {
     // The register as the engine takes it: Msb, moved up to the residues'
     // top; Lsb, the reflected register as it is.
-    const unsigned up = O::kReflected ? 0 : k.up();
-    const uint64_t reg = O::kReflected ? state : state << up;
-    fold::v128 s;
+    const uint64_t reg = O::kReflected ? state : state << k.up();
     if constexpr (Acc == 0) {
-        s = fold::short_message_x(p, unsigned(n), reg, k);
+        const unsigned up = O::kReflected ? 0 : k.up();
+        return fold::crc_value<O, R>(fold::barrett(fold::short_message_x(p, unsigned(n), reg, k), k), up);
     } else {
-        s = fold::fold_message<V, Acc>(p, n, _mm_set1_epi32(-1), fold::initial_block<O, R>(reg), k);
+        return run<O, R, V, Acc>(k, fold::initial_block<O, R>(reg), p, n);
     }
-    return fold::crc_value<O, R>(fold::barrett(s, k), up);
+}
+
+// The first block of a whole message of the Model's instance (Model::first).
+template <class O, unsigned R>
+inline void fill_first(Model& m) {
+    const uint64_t reg = O::kReflected ? m.start : m.start << m.engine[Layout::kUp];
+    _mm_storeu_si128(reinterpret_cast<fold::v128*>(m.first), fold::initial_block<O, R>(reg));
+}
+
+// Model::first, as initial_block() made it.
+inline fold::v128 first_block(const Model& m) {
+    return _mm_loadu_si128(reinterpret_cast<const fold::v128*>(m.first));
 }
 
 }  // namespace qal::model::inline QAL_ISA

@@ -24,8 +24,8 @@ enum Instance : uint32_t { kMsb32, kMsb64, kLsb32, kLsb64, kLsb64Odd };
 // message in one register.  From 128 bytes (processors without wide
 // registers, or the width forced) out of line, so that the shorter lengths'
 // way has no frame for the more accumulators' registers.
-template <class O, unsigned R, bool Odd>
-[[gnu::noinline]] uint64_t run_128_long(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
+template <class O, unsigned R, bool Odd, class S>
+[[gnu::noinline]] uint64_t run_128_long(const Model& m, S state, const uint8_t* p, size_t n) {
     const ModelConstants<O, R, Odd> k(m);
     if (n < 256) return run<O, R, V128, 4>(k, state, p, n);
     return run<O, R, V128, 8>(k, state, p, n);
@@ -48,9 +48,9 @@ template <class O, unsigned R, bool Odd>
     const ModelConstants<O, R, Odd> k(m);
     uint64_t state = m.start;
     if (n >= 32) [[likely]]
-        state = run<O, R, V128, 2>(k, state, p, n);
+        state = run<O, R, V128, 2>(k, first_block(m), p, n);
     else if (n >= 16)
-        state = run<O, R, V128, 1>(k, state, p, n);
+        state = run<O, R, V128, 1>(k, first_block(m), p, n);
     else if (n != 0)
         state = run<O, R, V128, 0>(k, state, p, n);
     *crc = finish(m, state);
@@ -63,7 +63,7 @@ template <class O, unsigned R, bool Odd>
 [[gnu::noinline]] CrcStatus compute_narrow(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
     if (!cpu::width_known()) [[unlikely]]
         return cpu::learn_then<compute, const Model&, const uint8_t*, size_t, uint64_t*>(m, p, n, crc);
-    *crc = finish(m, run_128_long<O, R, Odd>(m, m.start, p, n));
+    *crc = finish(m, run_128_long<O, R, Odd>(m, first_block(m), p, n));
     return crcOk;
 }
 
@@ -138,10 +138,10 @@ void fill_engine(Model& m) {
     m.instance = (m.refin != 0 ? kLsb32 : kMsb32) + (r64 ? 1 : 0);
     if (m.instance == kLsb64 && m.width == 64 && (m.poly & 1) != 0) m.instance = kLsb64Odd;
     switch (m.instance) {
-        case kMsb32: fill_constants<Msb, 32>(m.engine, m.width, m.poly); break;
-        case kMsb64: fill_constants<Msb, 64>(m.engine, m.width, m.poly); break;
-        case kLsb32: fill_constants<Lsb, 32>(m.engine, m.width, m.poly); break;
-        default: fill_constants<Lsb, 64>(m.engine, m.width, m.poly); break;
+        case kMsb32: fill_constants<Msb, 32>(m.engine, m.width, m.poly); fill_first<Msb, 32>(m); break;
+        case kMsb64: fill_constants<Msb, 64>(m.engine, m.width, m.poly); fill_first<Msb, 64>(m); break;
+        case kLsb32: fill_constants<Lsb, 32>(m.engine, m.width, m.poly); fill_first<Lsb, 32>(m); break;
+        default: fill_constants<Lsb, 64>(m.engine, m.width, m.poly); fill_first<Lsb, 64>(m); break;
     }
 }
 
