@@ -129,21 +129,26 @@ QAL_INLINE v128 crc_down(v128 r, unsigned up) { return _mm_srl_epi32(r, _mm_cvts
 //           rho(q * p_0) is r(q) in the high quadword, added where P' has
 //           its x^0 term (K::barrett_odd(), known at compile time).  The high quadword is the
 //           reflected remainder (q * x^64 reaches only the low one).
+//
+// `plus` is xored onto the register returned, taken in with the operand that
+// is ready first rather than after the last product: a final xor (a model's
+// xorout, placed where crc_value() reads) at no cost to the call's chain.
 template <ResidueCarries K>
-QAL_INLINE v128 barrett(v128 s, const K& k) {
+QAL_INLINE v128 barrett(v128 s, const K& k, v128 plus = _mm_setzero_si128()) {
     constexpr unsigned R = K::kResidueBits;
     const v128 c = multiplier(k.barrett_lo(), k.barrett_hi());
     if constexpr (!K::Order::kReflected) {
         const v128 t = _mm_srli_si128(s, R / 8);
         const v128 q = _mm_xor_si128(t, _mm_srli_si128(_mm_clmulepi64_si128(t, c, 0x00), 8));
-        return _mm_xor_si128(s, _mm_clmulepi64_si128(q, c, 0x10));
+        return _mm_xor_si128(_mm_xor_si128(s, plus), _mm_clmulepi64_si128(q, c, 0x10));
     } else if constexpr (R == 32) {
         const v128 t = _mm_srli_si128(s, 4);
         const v128 q = _mm_clmulepi64_si128(t, c, 0x00);
-        return _mm_xor_si128(t, _mm_clmulepi64_si128(q, c, 0x10));
+        return _mm_xor_si128(_mm_xor_si128(t, plus), _mm_clmulepi64_si128(q, c, 0x10));
     } else {
         const v128 q = _mm_clmulepi64_si128(s, c, 0x00);
-        const v128 sq = k.barrett_odd() ? _mm_xor_si128(s, _mm_slli_si128(q, 8)) : s;
+        const v128 sp = _mm_xor_si128(s, plus);
+        const v128 sq = k.barrett_odd() ? _mm_xor_si128(sp, _mm_slli_si128(q, 8)) : sp;
         return _mm_xor_si128(sq, _mm_clmulepi64_si128(q, c, 0x10));
     }
 }
@@ -467,6 +472,18 @@ template <class V, size_t Acc, Constants K>
         }
     }
     return fold_blocks<V, Acc>(p, len, first_and, first_xor, k);
+}
+
+// A message of 16 to 31 bytes as S == A * x^R: its first block in the
+// caller's form (iv xored on), the n - 16 bytes after it absorbed as a tail,
+// carried by x^R.  What fold_message<V128, 1> does for these lengths,
+// without the bookkeeping of a pass that has no step to take.
+template <Constants K>
+QAL_INLINE v128 one_block_x(const uint8_t* src, unsigned n, v128 iv, const K& k) {
+    using O = typename K::Order;
+    v128 a = _mm_xor_si128(V128::load<O>(src, V128::mask<O>()), iv);
+    if (n != kBlockBytes) a = absorb_tail(a, src + n, n - unsigned(kBlockBytes), k);
+    return times_x_r(a, k, _mm_setzero_si128());
 }
 
 // ---------------------------------------------------------------------------

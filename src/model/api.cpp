@@ -26,6 +26,7 @@ void fill(QalCrc* c, const QalCrcParams& p) {
     m.width = p.width;
     m.refin = p.refin;
     m.refout = p.refout;
+    m.flip = p.refin != p.refout;
     m.poly = p.poly;
     m.init = p.init;
     m.xorout = p.xorout;

@@ -16,11 +16,12 @@ namespace qal::model::inline QAL_ISA {
 // A message of n >= kWideFrom bytes from `state` (the register, or the
 // first block's initial value) on width W.
 template <cpu::FoldWidth W, class O, unsigned R, bool Odd, class S>
-[[gnu::always_inline]] inline uint64_t run_wide(const Model& m, S state, const uint8_t* p, size_t n) {
+[[gnu::always_inline]] inline uint64_t run_wide(const Model& m, S state, const uint8_t* p, size_t n,
+                                                fold::v128 plus = _mm_setzero_si128()) {
     using V = typename fold::VectorOf<W>::type;
     const ModelConstants<O, R, Odd> k(m);
     return fold::by_accumulators<V>(n, [&](auto acc) __attribute__((always_inline)) {
-        return run<O, R, V, acc()>(k, state, p, n);
+        return run<O, R, V, acc()>(k, state, p, n, plus);
     });
 }
 
@@ -35,7 +36,8 @@ uint64_t Wide<W, Reflected, R, Odd>::update(const Model& m, uint64_t state, cons
 
 template <cpu::FoldWidth W, bool Reflected, unsigned R, bool Odd>
 CrcStatus Wide<W, Reflected, R, Odd>::compute(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
-    *crc = finish(m, run_wide<W, std::conditional_t<Reflected, fold::Lsb, fold::Msb>, R, Odd>(m, first_block(m), p, n));
+    using O = std::conditional_t<Reflected, fold::Lsb, fold::Msb>;
+    *crc = finished(m, run_wide<W, O, R, Odd>(m, first_block(m), p, n, last_block(m)));
     return crcOk;
 }
 

@@ -87,41 +87,61 @@ inline void fill_constants(uint64_t* words, uint32_t w, uint64_t low) {
 // The register in the engine's orientation after the n >= 16 bytes at p, the
 // first block's initial value iv as fold::initial_block() makes it, on
 // registers of type V: Acc >= 1 accumulators, n at least Acc * 16 (and 16
-// more for a head).
+// more for a head).  `plus` goes onto the register as fold::barrett() takes
+// it (Model::last: the final xor).
+// Acc = 1 on 128-bit registers takes 16 to 31 bytes only.
 template <class O, unsigned R, class V, size_t Acc, bool Odd>
-[[gnu::always_inline]] inline uint64_t run(const ModelConstants<O, R, Odd>& k, fold::v128 iv, const uint8_t* p, size_t n) {
+[[gnu::always_inline]] inline uint64_t run(const ModelConstants<O, R, Odd>& k, fold::v128 iv, const uint8_t* p,
+                                           size_t n, fold::v128 plus = _mm_setzero_si128()) {
     static_assert(Acc >= 1);
-    const fold::v128 s = fold::fold_message<V, Acc>(p, n, _mm_set1_epi32(-1), iv, k);
-    return fold::crc_value<O, R>(fold::barrett(s, k), O::kReflected ? 0 : k.up());
+    fold::v128 s;
+    if constexpr (Acc == 1 && V::kLanes == 1) {
+        s = fold::one_block_x(p, unsigned(n), iv, k);
+    } else {
+        s = fold::fold_message<V, Acc>(p, n, _mm_set1_epi32(-1), iv, k);
+    }
+    return fold::crc_value<O, R>(fold::barrett(s, k, plus), O::kReflected ? 0 : k.up());
 }
 
 // The same from the register `state`, for n >= 1 bytes: with Acc = 0 the
 // short form under 16 bytes.
 template <class O, unsigned R, class V, size_t Acc, bool Odd>
 [[gnu::always_inline]] inline uint64_t run(const ModelConstants<O, R, Odd>& k, uint64_t state, const uint8_t* p,
-                                           size_t n) {
+                                           size_t n, fold::v128 plus = _mm_setzero_si128()) {
     // The register as the engine takes it: Msb, moved up to the residues'
     // top; Lsb, the reflected register as it is.
     const uint64_t reg = O::kReflected ? state : state << k.up();
     if constexpr (Acc == 0) {
         const unsigned up = O::kReflected ? 0 : k.up();
-        return fold::crc_value<O, R>(fold::barrett(fold::short_message_x(p, unsigned(n), reg, k), k), up);
+        return fold::crc_value<O, R>(fold::barrett(fold::short_message_x(p, unsigned(n), reg, k), k, plus), up);
     } else {
-        return run<O, R, V, Acc>(k, fold::initial_block<O, R>(reg), p, n);
+        return run<O, R, V, Acc>(k, fold::initial_block<O, R>(reg), p, n, plus);
     }
 }
 
-// The first block of a whole message of the Model's instance (Model::first).
+// The two ends of a whole message of the Model's instance, so that a call
+// spends no step on its chain on them: Model::first, the initial register
+// as fold::initial_block() makes it; Model::last, the final xor where
+// fold::crc_value() reads the register (Msb: moved up by R - w; Lsb: from
+// bit 64), reflected where the output is (refin != refout), so that the
+// reflection alone is left to do after it.
 template <class O, unsigned R>
-inline void fill_first(Model& m) {
-    const uint64_t reg = O::kReflected ? m.start : m.start << m.engine[Layout::kUp];
+inline void fill_ends(Model& m) {
+    const unsigned up = unsigned(m.engine[Layout::kUp]);
+    const uint64_t reg = O::kReflected ? m.start : m.start << up;
     _mm_storeu_si128(reinterpret_cast<fold::v128*>(m.first), fold::initial_block<O, R>(reg));
+    const uint64_t x = m.flip == 0 ? m.xorout : gf2::reflect(m.xorout, m.width);
+    const fold::v128 last = O::kReflected ? _mm_set_epi64x(int64_t(x), 0) : _mm_cvtsi64_si128(int64_t(x << up));
+    _mm_storeu_si128(reinterpret_cast<fold::v128*>(m.last), last);
 }
 
-// Model::first, as initial_block() made it.
 inline fold::v128 first_block(const Model& m) {
     return _mm_loadu_si128(reinterpret_cast<const fold::v128*>(m.first));
 }
+inline fold::v128 last_block(const Model& m) { return _mm_loadu_si128(reinterpret_cast<const fold::v128*>(m.last)); }
+
+// The CRC of a whole message from what run() returned with Model::last.
+inline uint64_t finished(const Model& m, uint64_t v) { return m.flip != 0 ? gf2::reflect(v, m.width) : v; }
 
 }  // namespace qal::model::inline QAL_ISA
 

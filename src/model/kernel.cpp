@@ -25,10 +25,11 @@ enum Instance : uint32_t { kMsb32, kMsb64, kLsb32, kLsb64, kLsb64Odd };
 // registers, or the width forced) out of line, so that the shorter lengths'
 // way has no frame for the more accumulators' registers.
 template <class O, unsigned R, bool Odd, class S>
-[[gnu::noinline]] uint64_t run_128_long(const Model& m, S state, const uint8_t* p, size_t n) {
+[[gnu::noinline]] uint64_t run_128_long(const Model& m, S state, const uint8_t* p, size_t n,
+                                        fold::v128 plus = _mm_setzero_si128()) {
     const ModelConstants<O, R, Odd> k(m);
-    if (n < 256) return run<O, R, V128, 4>(k, state, p, n);
-    return run<O, R, V128, 8>(k, state, p, n);
+    if (n < 256) return run<O, R, V128, 4>(k, state, p, n, plus);
+    return run<O, R, V128, 8>(k, state, p, n, plus);
 }
 
 template <class O, unsigned R, bool Odd>
@@ -46,14 +47,16 @@ template <class O, unsigned R, bool Odd>
 template <class O, unsigned R, bool Odd>
 [[gnu::noinline]] CrcStatus compute_short(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
     const ModelConstants<O, R, Odd> k(m);
-    uint64_t state = m.start;
+    uint64_t v;
     if (n >= 32) [[likely]]
-        state = run<O, R, V128, 2>(k, first_block(m), p, n);
+        v = run<O, R, V128, 2>(k, first_block(m), p, n, last_block(m));
     else if (n >= 16)
-        state = run<O, R, V128, 1>(k, first_block(m), p, n);
+        v = run<O, R, V128, 1>(k, first_block(m), p, n, last_block(m));
     else if (n != 0)
-        state = run<O, R, V128, 0>(k, state, p, n);
-    *crc = finish(m, state);
+        v = run<O, R, V128, 0>(k, m.start, p, n, last_block(m));
+    else
+        return *crc = finish(m, m.start), crcOk;
+    *crc = finished(m, v);
     return crcOk;
 }
 
@@ -63,7 +66,7 @@ template <class O, unsigned R, bool Odd>
 [[gnu::noinline]] CrcStatus compute_narrow(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
     if (!cpu::width_known()) [[unlikely]]
         return cpu::learn_then<compute, const Model&, const uint8_t*, size_t, uint64_t*>(m, p, n, crc);
-    *crc = finish(m, run_128_long<O, R, Odd>(m, first_block(m), p, n));
+    *crc = finished(m, run_128_long<O, R, Odd>(m, first_block(m), p, n, last_block(m)));
     return crcOk;
 }
 
@@ -138,10 +141,10 @@ void fill_engine(Model& m) {
     m.instance = (m.refin != 0 ? kLsb32 : kMsb32) + (r64 ? 1 : 0);
     if (m.instance == kLsb64 && m.width == 64 && (m.poly & 1) != 0) m.instance = kLsb64Odd;
     switch (m.instance) {
-        case kMsb32: fill_constants<Msb, 32>(m.engine, m.width, m.poly); fill_first<Msb, 32>(m); break;
-        case kMsb64: fill_constants<Msb, 64>(m.engine, m.width, m.poly); fill_first<Msb, 64>(m); break;
-        case kLsb32: fill_constants<Lsb, 32>(m.engine, m.width, m.poly); fill_first<Lsb, 32>(m); break;
-        default: fill_constants<Lsb, 64>(m.engine, m.width, m.poly); fill_first<Lsb, 64>(m); break;
+        case kMsb32: fill_constants<Msb, 32>(m.engine, m.width, m.poly); fill_ends<Msb, 32>(m); break;
+        case kMsb64: fill_constants<Msb, 64>(m.engine, m.width, m.poly); fill_ends<Msb, 64>(m); break;
+        case kLsb32: fill_constants<Lsb, 32>(m.engine, m.width, m.poly); fill_ends<Lsb, 32>(m); break;
+        default: fill_constants<Lsb, 64>(m.engine, m.width, m.poly); fill_ends<Lsb, 64>(m); break;
     }
 }
 

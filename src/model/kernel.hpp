@@ -52,7 +52,7 @@ namespace qal::model::inline QAL_ISA {
 // applied.  Reflection is its own inverse, so the same step turns an output
 // orientation value back into the engine's.
 inline uint64_t finish(const Model& m, uint64_t state) {
-    if (m.refin != m.refout) [[unlikely]] state = gf2::reflect(state, m.width);
+    if (m.flip != 0) [[unlikely]] state = gf2::reflect(state, m.width);
     return state ^ m.xorout;
 }
 

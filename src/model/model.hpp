@@ -25,10 +25,11 @@ namespace qal::model {
 struct Model {
     uint32_t width, refin, refout;
     uint32_t instance;                        // the engine's instance (fill_engine(): model/kernel.cpp)
+    uint32_t flip;                            // refin != refout: the register reflected for the output
     uint64_t poly, init, xorout;              // as the caller's QalCrcParams, below 2^width
     uint64_t start;                           // qalCrcStart's answer: init in the engine's orientation
-    uint64_t first[2];  // start as the first block takes it (fill_engine()), so that a whole message's
-                        // first products wait for one load, not a shift and a move into a register
+    uint64_t first[2], last[2];  // a whole message's ends, as the engine takes them (fill_ends():
+                                 // model/engine.hpp)
     uint64_t engine[96];  // the folding engine's constants: filled by fill_engine(), read by update()
 };
 static_assert(sizeof(Model) <= sizeof(QalCrc), "a Model fits a QalCrc");
