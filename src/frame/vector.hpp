@@ -153,7 +153,7 @@ struct V256 {
     static constexpr size_t kPrefetch = 0;
     static constexpr bool kTailOne = false;
     // The accumulators of a pass: four (128 bytes a step) at every length.
-    static constexpr size_t kAcc = 4, kAccShort = 4;
+    static constexpr size_t kAcc = 4, kAccShort = 4, kAccFrom = 0;
 
     [[gnu::always_inline]] static reg zero() { return _mm256_setzero_si256(); }
     template <class O>
@@ -246,9 +246,12 @@ struct V512 {
     static constexpr size_t kLanes = 4;
     static constexpr size_t kPrefetch = 0;  // as V256
     static constexpr bool kTailOne = false;
-    // Four (256 bytes a step) from 256 bytes, two below: fewer registers
-    // fill sooner.
-    static constexpr size_t kAcc = 4, kAccShort = 2;
+    // Four (256 bytes a step) from 512 bytes, two below.  Under 512 bytes
+    // two accumulators with a step or more ran faster than four with at most
+    // one, whose merge carries every lane by a multiplier of its own: the
+    // four-register merge's loads and products cost more than the step they
+    // save (paired, CRC-64/XZ at 256-511 bytes 4-8 % faster, CRC-32 4-6 %).
+    static constexpr size_t kAcc = 4, kAccShort = 2, kAccFrom = 512;
 
     [[gnu::always_inline]] static reg zero() { return _mm512_setzero_si512(); }
     template <class O>
@@ -325,11 +328,12 @@ struct VectorOf<cpu::FoldWidth::x512> {
 #endif
 
 // f(std::integral_constant<size_t, A>{}) with the accumulators A of a pass
-// of n bytes on the wide registers V: V::kAcc once its registers fill,
+// of n bytes on the wide registers V: V::kAcc from V::kAccFrom bytes,
 // V::kAccShort below.
 template <class V, class F>
 [[gnu::always_inline]] inline decltype(auto) by_accumulators(size_t n, F&& f) {
-    if (V::kAccShort == V::kAcc || n >= V::kAcc * V::kBytes) return f(std::integral_constant<size_t, V::kAcc>{});
+    static_assert(V::kAccShort == V::kAcc || V::kAccFrom >= V::kAcc * V::kBytes, "the registers fill first");
+    if (V::kAccShort == V::kAcc || n >= V::kAccFrom) return f(std::integral_constant<size_t, V::kAcc>{});
     return f(std::integral_constant<size_t, V::kAccShort>{});
 }
 
