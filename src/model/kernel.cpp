@@ -25,11 +25,16 @@ enum Instance : uint32_t { kMsb32, kMsb64, kLsb32, kLsb64, kLsb64Odd };
 // registers, or the width forced) out of line, so that the shorter lengths'
 // way has no frame for the more accumulators' registers.
 template <class O, unsigned R, bool Odd, class S>
-[[gnu::noinline]] uint64_t run_128_long(const Model& m, S state, const uint8_t* p, size_t n,
-                                        fold::v128 plus = _mm_setzero_si128()) {
+[[gnu::always_inline]] inline uint64_t long_128(const Model& m, S state, const uint8_t* p, size_t n,
+                                                fold::v128 plus = _mm_setzero_si128()) {
     const ModelConstants<O, R, Odd> k(m);
     if (n < 256) return run<O, R, V128, 4>(k, state, p, n, plus);
     return run<O, R, V128, 8>(k, state, p, n, plus);
+}
+
+template <class O, unsigned R, bool Odd>
+[[gnu::noinline]] uint64_t run_128_long(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
+    return long_128<O, R, Odd>(m, state, p, n);
 }
 
 template <class O, unsigned R, bool Odd>
@@ -66,7 +71,7 @@ template <class O, unsigned R, bool Odd>
 [[gnu::noinline]] CrcStatus compute_narrow(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
     if (!cpu::width_known()) [[unlikely]]
         return cpu::learn_then<compute, const Model&, const uint8_t*, size_t, uint64_t*>(m, p, n, crc);
-    *crc = finished(m, run_128_long<O, R, Odd>(m, first_block(m), p, n, last_block(m)));
+    *crc = finished(m, long_128<O, R, Odd>(m, first_block(m), p, n, last_block(m)));
     return crcOk;
 }
 
