@@ -309,7 +309,8 @@ TEST(CallerModels, EveryWidthAndBitOrder) {
 }
 
 // The folding engine's four instances (most or least significant bit
-// first, residues of 32 or 64 bits) and its widths below them, on every
+// first, residues of 32 or 64 bits) and its widths below them, and the
+// crc32 instruction's streams of CRC-32/ISCSI's generator, on every
 // length from 0 to 5000 (every head, peel and count of leftover registers
 // and blocks of every register width, the steps with prefetching), in one
 // call on a buffer that ends at the last readable byte and at two other
@@ -331,6 +332,9 @@ TEST(EngineSweep, EveryLengthTo5000AtThreeAlignments) {
     models.push_back({33, 1, 1, 0x1ABCDEF01, 0x12345, 0x1, 0, 0, nullptr});
     models.push_back({63, 0, 0, 0x4000000000000001, 0x7FFFFFFFFFFFFFF1, 0, 0, 0, nullptr});
     models.push_back({63, 1, 0, 0x5BADC0FFEE123457, 0x5, 0x3, 0, 0, nullptr});
+    // CRC-32/ISCSI's generator, which the crc32 instruction computes, with a
+    // caller's init and xorout and the output not reflected.
+    models.push_back({32, 1, 0, 0x1EDC6F41, 0x89ABCDEF, 0x13579BDF, 0, 0, nullptr});
     Random rnd(0x5EED);
     const std::vector<uint8_t> data = rnd.bytes(kMost + 8);
     GuardedBuffer guarded(kMost);

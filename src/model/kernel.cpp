@@ -5,6 +5,7 @@
 #include "model/kernel.hpp"
 
 #include "frame/cpu.hpp"
+#include "model/crc32c.hpp"
 #include "model/engine.hpp"
 #include "model/entries.hpp"
 
@@ -15,8 +16,11 @@ using fold::Lsb;
 using fold::Msb;
 using fold::V128;
 
-// The instances, in the order of Model::instance.
-enum Instance : uint32_t { kMsb32, kMsb64, kLsb32, kLsb64, kLsb64Odd };
+// The instances, in the order of Model::instance.  kIscsi: CRC-32/ISCSI's
+// generator, reflected (any init and xorout), which the crc32 instruction
+// computes (model/crc32c.hpp): on 128-bit registers and under kWideFrom
+// bytes by it, on the wide registers as kLsb32.
+enum Instance : uint32_t { kMsb32, kMsb64, kLsb32, kLsb64, kLsb64Odd, kIscsi };
 
 // On 128-bit registers, over n >= 1 bytes: one accumulator from 16 bytes,
 // two from 32, four from 128 and eight from 256, so that the chains of
@@ -75,6 +79,27 @@ template <class O, unsigned R, bool Odd>
     return crcOk;
 }
 
+// CRC-32/ISCSI by the crc32 instruction, finished and stored: on one stream
+// under iscsi::kStreamsFrom bytes, in a function of its own with no stack
+// frame, and on several from there.
+[[gnu::noinline]] CrcStatus compute_iscsi_streams(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
+    *crc = finish(m, iscsi::update(m.start, p, n));
+    return crcOk;
+}
+[[gnu::noinline]] CrcStatus compute_iscsi(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
+    if (n >= iscsi::kStreamsFrom) [[unlikely]] return compute_iscsi_streams(m, p, n, crc);
+    *crc = finish(m, iscsi::serial(m.start, p, n));
+    return crcOk;
+}
+
+// The same from kWideFrom bytes on 128-bit registers, after the first call's
+// way to the width.
+[[gnu::noinline]] CrcStatus compute_iscsi_narrow(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
+    if (!cpu::width_known()) [[unlikely]]
+        return cpu::learn_then<compute, const Model&, const uint8_t*, size_t, uint64_t*>(m, p, n, crc);
+    return compute_iscsi(m, p, n, crc);
+}
+
 template <class O, unsigned R, bool Odd = false>
 [[gnu::always_inline]] inline uint64_t update_with(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
     return cpu::by_width(
@@ -101,6 +126,14 @@ template <class F>
 
 uint64_t update(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
     if (n == 0) return state;
+    if (m.instance == kIscsi) {
+        return cpu::by_width(
+            n >= kWideFrom,
+            [&m, state, p, n](auto w) __attribute__((always_inline)) {
+                return Wide<w(), true, 32>::update(m, state, p, n);
+            },
+            [state, p, n]() __attribute__((always_inline)) { return iscsi::update(state, p, n); });
+    }
     return with_instance(m, [&]<class O, unsigned R, bool Odd>() __attribute__((always_inline)) {
         return update_with<O, R, Odd>(m, state, p, n);
     });
@@ -108,12 +141,14 @@ uint64_t update(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
 
 namespace {
 
-// A table by Model::instance: E<O, R, Odd>::f for each instance, the last
-// repeated to eight entries.
-template <template <class, unsigned, bool> class E>
+// A table by Model::instance: E<O, R, Odd>::f for each instance, kIscsi's
+// entry `iscsi` or else its folds' (kLsb32's), the last repeated to eight
+// entries.
+template <template <class, unsigned, bool> class E, ComputeFn iscsi = nullptr>
 constexpr std::array<ComputeFn, 8> kByInstance = {
     E<Msb, 32, false>::f, E<Msb, 64, false>::f, E<Lsb, 32, false>::f, E<Lsb, 64, false>::f,
-    E<Lsb, 64, true>::f,  E<Lsb, 64, true>::f,  E<Lsb, 64, true>::f,  E<Lsb, 64, true>::f,
+    E<Lsb, 64, true>::f,  iscsi != nullptr ? iscsi : E<Lsb, 32, false>::f,
+    E<Lsb, 64, true>::f,  E<Lsb, 64, true>::f,
 };
 
 template <class O, unsigned R, bool Odd>
@@ -134,9 +169,9 @@ struct WideOf {
 
 }  // namespace
 
-constexpr std::array<ComputeFn, 8> kComputeShort = kByInstance<Short>;
+constexpr std::array<ComputeFn, 8> kComputeShort = kByInstance<Short, compute_iscsi>;
 constexpr std::array<std::array<ComputeFn, 8>, 3> kComputeLong = {
-    kByInstance<Narrow>,
+    kByInstance<Narrow, compute_iscsi_narrow>,
     kByInstance<WideOf<cpu::FoldWidth::x256>::E>,
     kByInstance<WideOf<cpu::FoldWidth::x512>::E>,
 };
@@ -145,10 +180,12 @@ void fill_engine(Model& m) {
     const bool r64 = m.width > 32;
     m.instance = (m.refin != 0 ? kLsb32 : kMsb32) + (r64 ? 1 : 0);
     if (m.instance == kLsb64 && m.width == 64 && (m.poly & 1) != 0) m.instance = kLsb64Odd;
+    if (m.instance == kLsb32 && m.width == 32 && m.poly == kIscsiPoly) m.instance = kIscsi;
     switch (m.instance) {
         case kMsb32: fill_constants<Msb, 32>(m.engine, m.width, m.poly); fill_ends<Msb, 32>(m); break;
         case kMsb64: fill_constants<Msb, 64>(m.engine, m.width, m.poly); fill_ends<Msb, 64>(m); break;
-        case kLsb32: fill_constants<Lsb, 32>(m.engine, m.width, m.poly); fill_ends<Lsb, 32>(m); break;
+        case kLsb32:
+        case kIscsi: fill_constants<Lsb, 32>(m.engine, m.width, m.poly); fill_ends<Lsb, 32>(m); break;
         default: fill_constants<Lsb, 64>(m.engine, m.width, m.poly); fill_ends<Lsb, 64>(m); break;
     }
 }

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+// CRC-32/ISCSI by the processor's crc32 instruction, which computes exactly
+// that CRC's register, 8 message bytes an instruction, on the integer units
+// beside the carry-less multiplier.
+//
+// The register.  crc32(c, d) takes the register c, bit-reflected as the
+// models' engine holds reflected registers (bit 0 is the coefficient of
+// x^31), and 8 bytes d, and returns (C * x^64 + D * x^32) mod P: the register
+// after them.  One instruction is 3 cycles long, and a processor issues one
+// or two a cycle; S streams, each over its own stretch of the message, keep
+// them all busy.
+//
+// Joining the streams.  Over a stretch of L bytes a stream computes the
+// register of its bytes from zero; the message's register is the first
+// stream's carried past the other stretches plus the others' carried past
+// those after them: sum over s of C_s * x^(8L(S-1-s)) mod P, linear in each.
+// C * x^(8t) mod P comes from one product and one crc32: with
+// k = r(x^(8t-33) mod P) (r: the 32-bit reflection), the 64-bit product of
+// c and k, read as a reflected 64-bit value, is C * K * x, and crc32(0, d)
+// multiplies a reflected d by x^32 mod P: together C * x^(8t).  The streams'
+// products are summed first, so that one crc32 reduces them all.
+#ifndef QAL_MODEL_CRC32C_HPP
+#define QAL_MODEL_CRC32C_HPP
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <immintrin.h>
+#include <utility>
+
+#include "frame/gf2.hpp"
+#include "frame/load.hpp"
+#include "model/algebra.hpp"
+
+namespace qal::model::inline QAL_ISA {
+
+// CRC-32/ISCSI's generator less x^32.
+inline constexpr uint64_t kIscsiPoly = 0x1EDC6F41;
+
+namespace iscsi {
+
+// The streams, and the words (8 bytes) of one stream's stretch at most.
+// Six streams fill a processor that issues two crc32 a cycle; where it
+// issues one, three would do, and six cost one join of six instead of three.
+inline constexpr size_t kStreams = 6;
+inline constexpr size_t kMaxWords = 128;
+
+// The multiplier that carries a register past i words (8i bytes):
+// r(x^(64i - 33) mod P).
+constexpr uint32_t carry_words(size_t i) {
+    constexpr Modulus g{32, kIscsiPoly};
+    // x^(64i - 33) = x^(8(8i - 5)) * x^7
+    return uint32_t(gf2::reflect(g.times(g.x_to_8n(8 * i - 5), uint64_t(1) << 7), 32));
+}
+static_assert(carry_words(1) == 1, "x^31 mod P is x^31 itself, reflected to bit 0");
+
+// For S streams of w words (w = 1..kMaxWords), the multipliers of streams
+// 0 .. S-2, which carry them past S-1 .. 1 stretches, in pairs (the
+// streams' registers join two to a vector register), the last pair's high
+// half zero when S - 1 is odd.
+template <size_t S>
+struct Join {
+    static constexpr size_t kPairs = S / 2;
+    alignas(16) uint64_t k[kPairs][2];
+};
+template <size_t S>
+inline constexpr auto kJoin = [] {
+    std::array<Join<S>, kMaxWords> t{};
+    for (size_t w = 1; w <= kMaxWords; ++w) {
+        for (size_t s = 0; s + 1 < S; ++s) t[w - 1].k[s / 2][s % 2] = carry_words((S - 1 - s) * w);
+    }
+    return t;
+}();
+
+// Registers held in 64-bit words, as crc32 on 8 bytes takes and returns them
+// (the high half zero): no moves between the steps.
+QAL_INLINE uint64_t step(uint64_t c, const uint8_t* p) { return _mm_crc32_u64(c, fold::load_le64(p)); }
+
+// The register after the n bytes at p, from c, on one stream.
+QAL_INLINE uint64_t serial(uint64_t c, const uint8_t* p, size_t n) {
+    for (; n >= 8; n -= 8, p += 8) c = step(c, p);
+    if (n & 4) {
+        c = _mm_crc32_u32(uint32_t(c), fold::load_le32(p));
+        p += 4;
+    }
+    if (n & 2) {
+        uint16_t h;
+        std::memcpy(&h, p, 2);
+        c = _mm_crc32_u16(uint32_t(c), h);
+        p += 2;
+    }
+    if (n & 1) c = _mm_crc32_u8(uint32_t(c), *p);
+    return c;
+}
+
+// The register after S stretches of w words each from p on (8 S w bytes),
+// from c: S streams, joined by one product per stream but the last, two to
+// a register, and one reduction of their sum.
+template <size_t S>
+QAL_INLINE uint64_t streams(uint64_t c, const uint8_t* p, size_t w) {
+    uint64_t r[S] = {c};
+    const size_t stride = 8 * w;
+    for (size_t i = 0; i < stride; i += 8) {
+        [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
+            ((r[J] = step(r[J], p + J * stride + i)), ...);
+        }(std::make_index_sequence<S>{});
+    }
+    const Join<S>& join = kJoin<S>[w - 1];
+    fold::v128 sum = _mm_setzero_si128();
+    [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
+        ((sum = _mm_xor_si128(
+              sum, [&] {
+                  const fold::v128 x = 2 * J + 1 < S - 1 ? _mm_set_epi64x(int64_t(r[2 * J + 1]), int64_t(r[2 * J]))
+                                                         : _mm_cvtsi64_si128(int64_t(r[2 * J]));
+                  const fold::v128 k = _mm_load_si128(reinterpret_cast<const fold::v128*>(join.k[J]));
+                  const fold::v128 lo = _mm_clmulepi64_si128(x, k, 0x00);
+                  return 2 * J + 1 < S - 1 ? _mm_xor_si128(lo, _mm_clmulepi64_si128(x, k, 0x11)) : lo;
+              }())),
+         ...);
+    }(std::make_index_sequence<Join<S>::kPairs>{});
+    return _mm_crc32_u64(0, uint64_t(_mm_cvtsi128_si64(sum))) ^ r[S - 1];
+}
+
+// The register after the n bytes at p, from c: one stream under
+// kStreamsFrom bytes; from there the longest stretches first, then one set
+// of shorter ones, then one stream for what is left (under 8 S bytes).
+inline constexpr size_t kStreamsFrom = 128;
+QAL_INLINE uint64_t update(uint64_t c, const uint8_t* p, size_t n) {
+    constexpr size_t kBig = 8 * kStreams * kMaxWords;
+    if (n >= kStreamsFrom) {
+        for (; n >= kBig; n -= kBig, p += kBig) c = streams<kStreams>(c, p, kMaxWords);
+        if (const size_t w = n / (8 * kStreams); w != 0) {
+            c = streams<kStreams>(c, p, w);
+            p += 8 * kStreams * w;
+            n -= 8 * kStreams * w;
+        }
+    }
+    return serial(c, p, n);
+}
+
+}  // namespace iscsi
+}  // namespace qal::model::inline QAL_ISA
+
+#endif  // QAL_MODEL_CRC32C_HPP
