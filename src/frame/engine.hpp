@@ -298,9 +298,16 @@ template <Constants K>
 // value returned is S == A * x^R of merge().
 // len is a multiple of V::kBytes (no blocks are left after the whole
 // registers) unless K's carries are residues below 2^R (ResidueCarries).
-template <class V, size_t Acc, bool WholeSteps = false, Constants K>
+// side() runs once with every step of the pass after the first registers:
+// work of the caller's on other execution units (the crc32 instruction's
+// streams), placed among the products so that both run at once rather than
+// one after the other through the processor's window.
+struct NoSide {
+    void operator()() const {}
+};
+template <class V, size_t Acc, bool WholeSteps = false, Constants K, class Side = NoSide>
 [[gnu::always_inline]] inline v128 fold_blocks(const uint8_t* src, size_t len, v128 first_and, v128 first_xor,
-                                               const K& k, unsigned tail = 0) {
+                                               const K& k, unsigned tail = 0, Side&& side = {}) {
     using reg = typename V::reg;
     using O = typename K::Order;
     constexpr size_t kStep = Acc * V::kBytes;
@@ -334,9 +341,13 @@ template <class V, size_t Acc, bool WholeSteps = false, Constants K>
                 _mm_prefetch(reinterpret_cast<const char*>(p + V::kPrefetch + line), _MM_HINT_NTA);
             }
             step(p);
+            side();
         }
     }
-    for (; p != steps_end; p += kStep) step(p);
+    for (; p != steps_end; p += kStep) {
+        step(p);
+        side();
+    }
     if constexpr (Acc == 1 && V::kLanes == 1) {
         // One accumulator with a tail: the `tail` bytes after the blocks.
         if (tail != 0) acc[0] = absorb_tail(acc[0], src + len + tail, tail, k);

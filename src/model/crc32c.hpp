@@ -65,11 +65,15 @@ struct Join {
     alignas(16) uint64_t k[kPairs][2];
 };
 template <size_t S>
+constexpr Join<S> join_carries(size_t w) {
+    Join<S> j{};
+    for (size_t s = 0; s + 1 < S; ++s) j.k[s / 2][s % 2] = carry_words((S - 1 - s) * w);
+    return j;
+}
+template <size_t S>
 inline constexpr auto kJoin = [] {
     std::array<Join<S>, kMaxWords> t{};
-    for (size_t w = 1; w <= kMaxWords; ++w) {
-        for (size_t s = 0; s + 1 < S; ++s) t[w - 1].k[s / 2][s % 2] = carry_words((S - 1 - s) * w);
-    }
+    for (size_t w = 1; w <= kMaxWords; ++w) t[w - 1] = join_carries<S>(w);
     return t;
 }();
 
@@ -94,9 +98,29 @@ QAL_INLINE uint64_t serial(uint64_t c, const uint8_t* p, size_t n) {
     return c;
 }
 
+// The registers r of S streams over stretches of w words each, joined by
+// join_carries<S>(w): one
+// product per stream but the last, two to a register, and one reduction of
+// their sum.
+template <size_t S>
+QAL_INLINE uint64_t join(const uint64_t (&r)[S], const Join<S>& carry) {
+    fold::v128 sum = _mm_setzero_si128();
+    [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
+        ((sum = _mm_xor_si128(
+              sum, [&] {
+                  const fold::v128 x = 2 * J + 1 < S - 1 ? _mm_set_epi64x(int64_t(r[2 * J + 1]), int64_t(r[2 * J]))
+                                                         : _mm_cvtsi64_si128(int64_t(r[2 * J]));
+                  const fold::v128 k = _mm_load_si128(reinterpret_cast<const fold::v128*>(carry.k[J]));
+                  const fold::v128 lo = _mm_clmulepi64_si128(x, k, 0x00);
+                  return 2 * J + 1 < S - 1 ? _mm_xor_si128(lo, _mm_clmulepi64_si128(x, k, 0x11)) : lo;
+              }())),
+         ...);
+    }(std::make_index_sequence<Join<S>::kPairs>{});
+    return _mm_crc32_u64(0, uint64_t(_mm_cvtsi128_si64(sum))) ^ r[S - 1];
+}
+
 // The register after S stretches of w words each from p on (8 S w bytes),
-// from c: S streams, joined by one product per stream but the last, two to
-// a register, and one reduction of their sum.
+// from c: S streams, joined.
 template <size_t S>
 QAL_INLINE uint64_t streams(uint64_t c, const uint8_t* p, size_t w) {
     uint64_t r[S] = {c};
@@ -106,20 +130,7 @@ QAL_INLINE uint64_t streams(uint64_t c, const uint8_t* p, size_t w) {
             ((r[J] = step(r[J], p + J * stride + i)), ...);
         }(std::make_index_sequence<S>{});
     }
-    const Join<S>& join = kJoin<S>[w - 1];
-    fold::v128 sum = _mm_setzero_si128();
-    [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
-        ((sum = _mm_xor_si128(
-              sum, [&] {
-                  const fold::v128 x = 2 * J + 1 < S - 1 ? _mm_set_epi64x(int64_t(r[2 * J + 1]), int64_t(r[2 * J]))
-                                                         : _mm_cvtsi64_si128(int64_t(r[2 * J]));
-                  const fold::v128 k = _mm_load_si128(reinterpret_cast<const fold::v128*>(join.k[J]));
-                  const fold::v128 lo = _mm_clmulepi64_si128(x, k, 0x00);
-                  return 2 * J + 1 < S - 1 ? _mm_xor_si128(lo, _mm_clmulepi64_si128(x, k, 0x11)) : lo;
-              }())),
-         ...);
-    }(std::make_index_sequence<Join<S>::kPairs>{});
-    return _mm_crc32_u64(0, uint64_t(_mm_cvtsi128_si64(sum))) ^ r[S - 1];
+    return join(r, kJoin<S>[w - 1]);
 }
 
 // The register after the n bytes at p, from c: one stream under

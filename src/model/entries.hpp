@@ -30,6 +30,15 @@ struct Wide {
     static CrcStatus compute(const Model& m, const uint8_t* p, size_t n, uint64_t* crc);
 };
 
+// CRC-32/ISCSI from kWideFrom bytes on width W (model/kernel.cpp's kIscsi):
+// the same two functions, with the crc32 instruction's streams beside the
+// folds (model/bodies.hpp).
+template <cpu::FoldWidth W>
+struct WideIscsi {
+    static uint64_t update(const Model& m, uint64_t state, const uint8_t* p, size_t n);
+    static CrcStatus compute(const Model& m, const uint8_t* p, size_t n, uint64_t* crc);
+};
+
 }  // namespace qal::model
 
 #endif  // QAL_MODEL_ENTRIES_HPP

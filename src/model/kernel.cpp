@@ -129,9 +129,7 @@ uint64_t update(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
     if (m.instance == kIscsi) {
         return cpu::by_width(
             n >= kWideFrom,
-            [&m, state, p, n](auto w) __attribute__((always_inline)) {
-                return Wide<w(), true, 32>::update(m, state, p, n);
-            },
+            [&m, state, p, n](auto w) __attribute__((always_inline)) { return WideIscsi<w()>::update(m, state, p, n); },
             [state, p, n]() __attribute__((always_inline)) { return iscsi::update(state, p, n); });
     }
     return with_instance(m, [&]<class O, unsigned R, bool Odd>() __attribute__((always_inline)) {
@@ -165,6 +163,7 @@ struct WideOf {
     struct E {
         static constexpr ComputeFn f = Wide<W, O::kReflected, R, Odd>::compute;
     };
+    static constexpr ComputeFn iscsi = WideIscsi<W>::compute;
 };
 
 }  // namespace
@@ -172,8 +171,8 @@ struct WideOf {
 constexpr std::array<ComputeFn, 8> kComputeShort = kByInstance<Short, compute_iscsi>;
 constexpr std::array<std::array<ComputeFn, 8>, 3> kComputeLong = {
     kByInstance<Narrow, compute_iscsi_narrow>,
-    kByInstance<WideOf<cpu::FoldWidth::x256>::E>,
-    kByInstance<WideOf<cpu::FoldWidth::x512>::E>,
+    kByInstance<WideOf<cpu::FoldWidth::x256>::E, WideOf<cpu::FoldWidth::x256>::iscsi>,
+    kByInstance<WideOf<cpu::FoldWidth::x512>::E, WideOf<cpu::FoldWidth::x512>::iscsi>,
 };
 
 void fill_engine(Model& m) {
