@@ -4,6 +4,7 @@
 #ifndef QAL_MODEL_BODIES_HPP
 #define QAL_MODEL_BODIES_HPP
 
+#include <array>
 #include <type_traits>
 
 #include "frame/vector.hpp"
@@ -26,72 +27,105 @@ template <cpu::FoldWidth W, class O, unsigned R, bool Odd, class S>
     });
 }
 
-// A chunk of CRC-32/ISCSI on width W: a stretch for the folds of Steps
-// steps followed by one for the crc32 instruction's six streams
-// (model/crc32c.hpp), PerStep words of each stream with each step of the
-// folds' pass after its first registers (fold_blocks' side work), so that
-// the carry-less multiplier and the crc32 units work at once.
-template <cpu::FoldWidth W, size_t Steps, size_t PerStep>
-struct IscsiChunk {
+// CRC-32/ISCSI's chunks on width W.  A chunk of s steps is a stretch for
+// the folds (s steps of the pass) followed by one for the crc32
+// instruction's six streams (model/crc32c.hpp), kWords words of each stream
+// with every kEvery-th step of the folds' pass after its first registers
+// (fold_blocks' side work), so that the carry-less multiplier and the crc32
+// units work at once.
+//
+// The streams' share.  A chunk is no slower than the folds alone while the
+// streams' share s of its bytes is at most C / F, C and F the bytes a cycle
+// of the crc32 unit and of the folds.  Every processor with the instruction
+// issues at least one crc32 a cycle (C >= 8), and no fold pass runs more
+// than one product a cycle (F <= 32 on 512-bit registers, 16 on 256-bit
+// ones): three words of each stream every two steps of 512-bit folds
+// (s = 0.22 of the longest chunks) and two every step of 256-bit ones
+// (s = 0.43) are never slower.  On this processor, which issues two crc32 a
+// cycle (C = 16, F = 16 on 512 bits), a chunk runs at about 1/(1 - s) of the
+// folds' speed; half and half ran at 1.6 times ISA-L from 4 KiB here, and
+// would be slower than the folds where F = 32 and C = 8.
+template <cpu::FoldWidth W>
+struct IscsiChunks {
     using V = typename fold::VectorOf<W>::type;
-    static constexpr size_t kFold = Steps * V::kAcc * V::kBytes;
-    static constexpr size_t kWords = (Steps - 1) * PerStep;  // of each stream
-    static constexpr size_t kSide = 8 * iscsi::kStreams * kWords;
-    static constexpr size_t kBytes = kFold + kSide;
+    static constexpr size_t kWords = W == cpu::FoldWidth::x512 ? 3 : 2;
+    static constexpr size_t kEvery = W == cpu::FoldWidth::x512 ? 2 : 1;
+    static constexpr size_t kStep = V::kAcc * V::kBytes;
+    // Chunks of 8 to 64 steps: shorter ones were no faster than the folds.
+    static constexpr size_t kMinSteps = 8, kMaxSteps = 64;
+    static constexpr size_t words(size_t steps) { return (steps - 1) / kEvery * kWords; }
+    static constexpr size_t side(size_t steps) { return 8 * iscsi::kStreams * words(steps); }
+    static constexpr size_t bytes(size_t steps) { return steps * kStep + side(steps); }
+    static_assert(words(kMaxSteps) <= iscsi::kMaxWords, "the streams' joins are in iscsi::kJoin");
+    // For each count of steps, the multipliers that carry a register past
+    // the chunk and past its streams' stretch.
+    struct Carry {
+        alignas(16) uint64_t k[2];
+    };
+    static constexpr std::array<Carry, kMaxSteps + 1> kCarry = [] {
+        std::array<Carry, kMaxSteps + 1> t{};
+        for (size_t s = kMinSteps; s <= kMaxSteps; ++s) {
+            t[s] = {{iscsi::carry_words(bytes(s) / 8), iscsi::carry_words(side(s) / 8)}};
+        }
+        return t;
+    }();
 };
 
-// The register after as many such chunks from p on as n holds (p and n
-// moved past them), from c.  Each stretch's register starts from zero; the
-// chunk's is c carried past the chunk, the folds' register carried past the
-// streams' stretch, and the streams' joined: no step waits for the chunk
-// before.
-template <cpu::FoldWidth W, size_t Steps, size_t PerStep>
-[[gnu::always_inline]] inline uint64_t iscsi_chunks(const ModelConstants<fold::Lsb, 32>& k, uint64_t c,
-                                                    const uint8_t*& p, size_t& n) {
-    using C = IscsiChunk<W, Steps, PerStep>;
-    using O = fold::Lsb;
+// The register after one chunk of `steps` steps at p, from c.  Each
+// stretch's register starts from zero; the chunk's is c carried past the
+// chunk, the folds' register carried past the streams' stretch, and the
+// streams' joined: no step waits for the chunk before.
+template <cpu::FoldWidth W>
+[[gnu::always_inline]] inline uint64_t iscsi_chunk(const ModelConstants<fold::Lsb, 32>& k, uint64_t c,
+                                                   const uint8_t* p, size_t steps) {
+    using C = IscsiChunks<W>;
     constexpr size_t kS = iscsi::kStreams;
-    static constexpr iscsi::Join<kS> kJoin = iscsi::join_carries<kS>(C::kWords);
-    alignas(16) static constexpr uint64_t kCarry[2] = {iscsi::carry_words(C::kBytes / 8),
-                                                       iscsi::carry_words(C::kSide / 8)};
-    for (; n >= C::kBytes; n -= C::kBytes, p += C::kBytes) {
-        uint64_t r[kS] = {};
-        const uint8_t* q = p + C::kFold;
-        const auto side = [&]() __attribute__((always_inline)) {
-            for (size_t j = 0; j < PerStep; ++j, q += 8) {
-                [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
-                    ((r[J] = iscsi::step(r[J], q + J * 8 * C::kWords)), ...);
-                }(std::make_index_sequence<kS>{});
-            }
-        };
-        const fold::v128 s = fold::fold_blocks<typename C::V, C::V::kAcc, true>(p, C::kFold, _mm_set1_epi32(-1),
-                                                                                _mm_setzero_si128(), k, 0, side);
-        const uint64_t a = fold::crc_value<O, 32>(fold::barrett(s, k), 0);
-        const fold::v128 x = _mm_set_epi64x(int64_t(a), int64_t(c));
-        const fold::v128 kc = _mm_load_si128(reinterpret_cast<const fold::v128*>(kCarry));
-        const fold::v128 t = _mm_xor_si128(_mm_clmulepi64_si128(x, kc, 0x00), _mm_clmulepi64_si128(x, kc, 0x11));
-        c = _mm_crc32_u64(0, uint64_t(_mm_cvtsi128_si64(t))) ^ iscsi::join(r, kJoin);
-    }
-    return c;
+    const size_t words = C::words(steps), stride = 8 * words;
+    uint64_t r[kS] = {};
+    const uint8_t* q = p + steps * C::kStep;
+    size_t step = 0;
+    const auto side = [&]() __attribute__((always_inline)) {
+        if (++step % C::kEvery != 0) return;
+        for (size_t j = 0; j < C::kWords; ++j, q += 8) {
+            [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
+                ((r[J] = iscsi::step(r[J], q + J * stride)), ...);
+            }(std::make_index_sequence<kS>{});
+        }
+    };
+    const fold::v128 s = fold::fold_blocks<typename C::V, C::V::kAcc, true>(p, steps * C::kStep, _mm_set1_epi32(-1),
+                                                                            _mm_setzero_si128(), k, 0, side);
+    const uint64_t a = fold::crc_value<fold::Lsb, 32>(fold::barrett(s, k), 0);
+    const fold::v128 x = _mm_set_epi64x(int64_t(a), int64_t(c));
+    const fold::v128 kc = _mm_load_si128(reinterpret_cast<const fold::v128*>(C::kCarry[steps].k));
+    const fold::v128 t = _mm_xor_si128(_mm_clmulepi64_si128(x, kc, 0x00), _mm_clmulepi64_si128(x, kc, 0x11));
+    return _mm_crc32_u64(0, uint64_t(_mm_cvtsi128_si64(t))) ^ iscsi::join(r, iscsi::kJoin<kS>[words - 1]);
 }
 
 // CRC-32/ISCSI's register after n >= kIscsiChunksFrom<W> bytes from c on
-// width W: chunks of 64 steps (28480 bytes on 512-bit folds) while the
-// message holds them, then of 8 (4064) and of 4 (1888), then the folds
-// alone.  Measured paired against ISA-L's crc32_iscsi, as one chooses among
-// sizes: longer chunks join less often; four words of each stream a step
-// in the longest, six in the others (about the time of a step's products
-// on this processor, which issues two crc32 a cycle); chunks of two steps
-// were slower than the folds alone.
+// width W: chunks of 64 steps (20848 bytes on 512-bit folds) while the
+// message holds them, then one chunk of as many steps as the rest holds
+// (from 8), then the folds alone for the little left.
 template <cpu::FoldWidth W>
-inline constexpr size_t kIscsiChunksFrom = IscsiChunk<W, 4, 6>::kBytes;
+inline constexpr size_t kIscsiChunksFrom = IscsiChunks<W>::bytes(IscsiChunks<W>::kMinSteps);
 
 template <cpu::FoldWidth W>
 [[gnu::always_inline]] inline uint64_t run_iscsi(const Model& m, uint64_t c, const uint8_t* p, size_t n) {
+    using C = IscsiChunks<W>;
     const ModelConstants<fold::Lsb, 32> k(m);
-    c = iscsi_chunks<W, 64, 4>(k, c, p, n);
-    c = iscsi_chunks<W, 8, 6>(k, c, p, n);
-    c = iscsi_chunks<W, 4, 6>(k, c, p, n);
+    constexpr size_t kLongest = C::bytes(C::kMaxSteps);
+    for (; n >= kLongest; n -= kLongest, p += kLongest) c = iscsi_chunk<W>(k, c, p, C::kMaxSteps);
+    if (n >= kIscsiChunksFrom<W>) {
+        // The most steps whose chunk fits: bytes() grows by about
+        // kStep + side(kEvery + 1) / kEvery a step.
+        constexpr size_t kPerStep = C::kStep + 8 * iscsi::kStreams * C::kWords / C::kEvery;
+        size_t steps = n / kPerStep;
+        if (steps >= C::kMaxSteps) steps = C::kMaxSteps - 1;
+        while (steps + 1 < C::kMaxSteps && C::bytes(steps + 1) <= n) ++steps;
+        while (C::bytes(steps) > n) --steps;
+        c = iscsi_chunk<W>(k, c, p, steps);
+        p += C::bytes(steps);
+        n -= C::bytes(steps);
+    }
     if (n >= kWideFrom) return run_wide<W, fold::Lsb, 32, false>(m, c, p, n);
     return iscsi::update(c, p, n);
 }
