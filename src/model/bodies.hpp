@@ -39,17 +39,18 @@ template <cpu::FoldWidth W, class O, unsigned R, bool Odd, class S>
 // of the crc32 unit and of the folds.  Every processor with the instruction
 // issues at least one crc32 a cycle (C >= 8), and no fold pass runs more
 // than one product a cycle (F <= 32 on 512-bit registers, 16 on 256-bit
-// ones): three words of each stream every two steps of 512-bit folds
-// (s = 0.22 of the longest chunks) and two every step of 256-bit ones
-// (s = 0.43) are never slower.  On this processor, which issues two crc32 a
+// ones): five words of each stream every three steps of 512-bit folds
+// (s = 0.235 of the longest chunks) and two every step of 256-bit ones
+// (s = 0.43) are never slower (measured here: three words every two steps,
+// s = 0.22, and one every step, 0.16, ran 2 and 7 % slower from 64 KiB).  On this processor, which issues two crc32 a
 // cycle (C = 16, F = 16 on 512 bits), a chunk runs at about 1/(1 - s) of the
 // folds' speed; half and half ran at 1.6 times ISA-L from 4 KiB here, and
 // would be slower than the folds where F = 32 and C = 8.
 template <cpu::FoldWidth W>
 struct IscsiChunks {
     using V = typename fold::VectorOf<W>::type;
-    static constexpr size_t kWords = W == cpu::FoldWidth::x512 ? 3 : 2;
-    static constexpr size_t kEvery = W == cpu::FoldWidth::x512 ? 2 : 1;
+    static constexpr size_t kWords = W == cpu::FoldWidth::x512 ? 5 : 2;
+    static constexpr size_t kEvery = W == cpu::FoldWidth::x512 ? 3 : 1;
     static constexpr size_t kStep = V::kAcc * V::kBytes;
     // Chunks of 8 to 64 steps: shorter ones were no faster than the folds.
     static constexpr size_t kMinSteps = 8, kMaxSteps = 64;
@@ -102,7 +103,7 @@ template <cpu::FoldWidth W>
 }
 
 // CRC-32/ISCSI's register after n >= kIscsiChunksFrom<W> bytes from c on
-// width W: chunks of 64 steps (20848 bytes on 512-bit folds) while the
+// width W: chunks of 64 steps (21424 bytes on 512-bit folds) while the
 // message holds them, then one chunk of as many steps as the rest holds
 // (from 8), then the folds alone for the little left.
 template <cpu::FoldWidth W>

@@ -26,8 +26,8 @@ enum Instance : uint32_t { kMsb32, kMsb64, kLsb32, kLsb64, kLsb64Odd, kIscsi };
 // two from 32, four from 128 and eight from 256, so that the chains of
 // products in flight grow with the blocks there are; under 16 bytes the
 // message in one register.  From 128 bytes (processors without wide
-// registers, or the width forced) out of line, so that the shorter lengths'
-// way has no frame for the more accumulators' registers.
+// registers, or the width forced) out of line in update(), so that the
+// shorter lengths' way has no frame for the more accumulators' registers.
 template <class O, unsigned R, bool Odd, class S>
 [[gnu::always_inline]] inline uint64_t long_128(const Model& m, S state, const uint8_t* p, size_t n,
                                                 fold::v128 plus = _mm_setzero_si128()) {
@@ -63,8 +63,10 @@ template <class O, unsigned R, bool Odd>
         v = run<O, R, V128, 1>(k, first_block(m), p, n, last_block(m));
     else if (n != 0)
         v = run<O, R, V128, 0>(k, m.start, p, n, last_block(m));
-    else
-        return *crc = finish(m, m.start), crcOk;
+    else {
+        *crc = finish(m, m.start);  // the empty message
+        return crcOk;
+    }
     *crc = finished(m, v);
     return crcOk;
 }
@@ -139,14 +141,12 @@ uint64_t update(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
 
 namespace {
 
-// A table by Model::instance: E<O, R, Odd>::f for each instance, kIscsi's
-// entry `iscsi` or else its folds' (kLsb32's), the last repeated to eight
-// entries.
-template <template <class, unsigned, bool> class E, ComputeFn iscsi = nullptr>
+// A table by Model::instance: E<O, R, Odd>::f for each folding instance,
+// then kIscsi's entry, the last folding one repeated to eight entries.
+template <template <class, unsigned, bool> class E, ComputeFn iscsi>
 constexpr std::array<ComputeFn, 8> kByInstance = {
     E<Msb, 32, false>::f, E<Msb, 64, false>::f, E<Lsb, 32, false>::f, E<Lsb, 64, false>::f,
-    E<Lsb, 64, true>::f,  iscsi != nullptr ? iscsi : E<Lsb, 32, false>::f,
-    E<Lsb, 64, true>::f,  E<Lsb, 64, true>::f,
+    E<Lsb, 64, true>::f,  iscsi,                E<Lsb, 64, true>::f,  E<Lsb, 64, true>::f,
 };
 
 template <class O, unsigned R, bool Odd>
