@@ -64,18 +64,26 @@ struct Join {
     static constexpr size_t kPairs = S / 2;
     alignas(16) uint64_t k[kPairs][2];
 };
-template <size_t S>
-constexpr Join<S> join_carries(size_t w) {
-    Join<S> j{};
-    for (size_t s = 0; s + 1 < S; ++s) j.k[s / 2][s % 2] = carry_words((S - 1 - s) * w);
-    return j;
-}
+// The table of joins for every w: its multipliers for i = 1 .. (S-1) kMaxWords
+// words made one from the other (x^64 a step), a product each, where
+// carry_words() for each would take far more steps than a compiler allows
+// a constant's evaluation (clang's limit is a million).
 template <size_t S>
 inline constexpr auto kJoin = [] {
+    constexpr Modulus g{32, kIscsiPoly};
+    const uint64_t x64 = g.x_to_8n(8);
+    std::array<uint32_t, (S - 1) * kMaxWords + 1> carry{};
+    uint64_t power = uint64_t(1) << 31;  // x^(64 - 33)
+    for (size_t i = 1; i < carry.size(); ++i, power = g.times(power, x64)) {
+        carry[i] = uint32_t(gf2::reflect(power, 32));
+    }
     std::array<Join<S>, kMaxWords> t{};
-    for (size_t w = 1; w <= kMaxWords; ++w) t[w - 1] = join_carries<S>(w);
+    for (size_t w = 1; w <= kMaxWords; ++w) {
+        for (size_t s = 0; s + 1 < S; ++s) t[w - 1].k[s / 2][s % 2] = carry[(S - 1 - s) * w];
+    }
     return t;
 }();
+static_assert(kJoin<kStreams>[9].k[1][1] == carry_words((kStreams - 1 - 3) * 10), "the two roads agree");
 
 // Registers held in 64-bit words, as crc32 on 8 bytes takes and returns them
 // (the high half zero): no moves between the steps.
@@ -99,7 +107,7 @@ QAL_INLINE uint64_t serial(uint64_t c, const uint8_t* p, size_t n) {
 }
 
 // The registers r of S streams over stretches of w words each, joined by
-// join_carries<S>(w): one
+// kJoin<S>[w - 1]: one
 // product per stream but the last, two to a register, and one reduction of
 // their sum.
 template <size_t S>
