@@ -29,9 +29,12 @@ uint64_t update(const Model& m, uint64_t state, const uint8_t* p, size_t n);
 // kWideFrom bytes, kComputeLong from there, a row per register width
 // (cpu::width_row()).  A table, so that a call reaches its model's code by
 // one jump, where a switch over the instances costs a chain of branches.
+// Hidden on the declaration as well: -fvisibility=hidden leaves extern
+// declarations default, and the table's address would then be loaded from
+// the GOT on every call rather than computed from the instruction pointer.
 using ComputeFn = CrcStatus (*)(const Model& m, const uint8_t* p, size_t n, uint64_t* crc);
-extern const std::array<ComputeFn, 8> kComputeShort;
-extern const std::array<std::array<ComputeFn, 8>, 3> kComputeLong;
+[[gnu::visibility("hidden")]] extern const std::array<ComputeFn, 8> kComputeShort;
+[[gnu::visibility("hidden")]] extern const std::array<std::array<ComputeFn, 8>, 3> kComputeLong;
 
 // The CRC of the n bytes at p, finished, stored through crc; returns crcOk.
 inline CrcStatus compute(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
