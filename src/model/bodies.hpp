@@ -89,7 +89,7 @@ template <cpu::FoldWidth W>
         if (++step % C::kEvery != 0) return;
         for (size_t j = 0; j < C::kWords; ++j, q += 8) {
             [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
-                ((r[J] = iscsi::step(r[J], q + J * stride)), ...);
+                ((r[J] = crc32c::step(r[J], q + J * stride)), ...);
             }(std::make_index_sequence<kS>{});
         }
     };
@@ -99,7 +99,7 @@ template <cpu::FoldWidth W>
     const fold::v128 x = _mm_set_epi64x(int64_t(a), int64_t(c));
     const fold::v128 kc = _mm_load_si128(reinterpret_cast<const fold::v128*>(C::kCarry[steps].k));
     const fold::v128 t = _mm_xor_si128(_mm_clmulepi64_si128(x, kc, 0x00), _mm_clmulepi64_si128(x, kc, 0x11));
-    return _mm_crc32_u64(0, uint64_t(_mm_cvtsi128_si64(t))) ^ iscsi::join(r, iscsi::kJoin<kS>[words - 1]);
+    return _mm_crc32_u64(0, uint64_t(_mm_cvtsi128_si64(t))) ^ crc32c::join(r, iscsi::kJoin<kS>[words - 1]);
 }
 
 // CRC-32/ISCSI's register after n >= kIscsiChunksFrom<W> bytes from c on
@@ -128,7 +128,7 @@ template <cpu::FoldWidth W>
         n -= C::bytes(steps);
     }
     if (n >= kWideFrom) return run_wide<W, fold::Lsb, 32, false>(m, c, p, n);
-    return iscsi::update(c, p, n);
+    return crc32c::update(c, p, n);
 }
 
 // The chunks' way out of line, so that the shorter messages' way (the

@@ -33,12 +33,15 @@
 #include "frame/load.hpp"
 #include "model/algebra.hpp"
 
-namespace qal::model::inline QAL_ISA {
+// The constants: plain data, the same for every instruction set, so that
+// the library holds one copy of them whichever units read them.  No code
+// that runs: carry_words() serves constant initialisers only, as code
+// outside the units' instruction-set namespaces could be merged across units
+// built for different processors.
+namespace qal::model::iscsi {
 
 // CRC-32/ISCSI's generator less x^32.
-inline constexpr uint64_t kIscsiPoly = 0x1EDC6F41;
-
-namespace iscsi {
+inline constexpr uint64_t kPoly = 0x1EDC6F41;
 
 // The streams, and the words (8 bytes) of one stream's stretch at most.
 // Six streams fill a processor that issues two crc32 a cycle; where it
@@ -49,7 +52,7 @@ inline constexpr size_t kMaxWords = 128;
 // The multiplier that carries a register past i words (8i bytes):
 // r(x^(64i - 33) mod P).
 constexpr uint32_t carry_words(size_t i) {
-    constexpr Modulus g{32, kIscsiPoly};
+    constexpr Modulus g{32, kPoly};
     // x^(64i - 33) = x^(8(8i - 5)) * x^7
     return uint32_t(gf2::reflect(g.times(g.x_to_8n(8 * i - 5), uint64_t(1) << 7), 32));
 }
@@ -70,7 +73,7 @@ struct Join {
 // a constant's evaluation (clang's limit is a million).
 template <size_t S>
 inline constexpr auto kJoin = [] {
-    constexpr Modulus g{32, kIscsiPoly};
+    constexpr Modulus g{32, kPoly};
     const uint64_t x64 = g.x_to_8n(8);
     std::array<uint32_t, (S - 1) * kMaxWords + 1> carry{};
     uint64_t power = uint64_t(1) << 31;  // x^(64 - 33)
@@ -84,6 +87,16 @@ inline constexpr auto kJoin = [] {
     return t;
 }();
 static_assert(kJoin<kStreams>[9].k[1][1] == carry_words((kStreams - 1 - 3) * 10), "the two roads agree");
+
+// One stream under this many bytes, several from it (update()).
+inline constexpr size_t kStreamsFrom = 128;
+
+}  // namespace qal::model::iscsi
+
+// The instruction's code, in each unit's instruction set.
+namespace qal::model::inline QAL_ISA::crc32c {
+
+using iscsi::Join;
 
 // Registers held in 64-bit words, as crc32 on 8 bytes takes and returns them
 // (the high half zero): no moves between the steps.
@@ -107,9 +120,8 @@ QAL_INLINE uint64_t serial(uint64_t c, const uint8_t* p, size_t n) {
 }
 
 // The registers r of S streams over stretches of w words each, joined by
-// kJoin<S>[w - 1]: one
-// product per stream but the last, two to a register, and one reduction of
-// their sum.
+// iscsi::kJoin<S>[w - 1]: one product per stream but the last, two to a
+// register, and one reduction of their sum.
 template <size_t S>
 QAL_INLINE uint64_t join(const uint64_t (&r)[S], const Join<S>& carry) {
     fold::v128 sum = _mm_setzero_si128();
@@ -138,27 +150,27 @@ QAL_INLINE uint64_t streams(uint64_t c, const uint8_t* p, size_t w) {
             ((r[J] = step(r[J], p + J * stride + i)), ...);
         }(std::make_index_sequence<S>{});
     }
-    return join(r, kJoin<S>[w - 1]);
+    return join(r, iscsi::kJoin<S>[w - 1]);
 }
 
 // The register after the n bytes at p, from c: one stream under
-// kStreamsFrom bytes; from there the longest stretches first, then one set
-// of shorter ones, then one stream for what is left (under 8 S bytes).
-inline constexpr size_t kStreamsFrom = 128;
+// iscsi::kStreamsFrom bytes; from there the longest stretches first, then
+// one set of shorter ones, then one stream for what is left (under 8 S
+// bytes).
 QAL_INLINE uint64_t update(uint64_t c, const uint8_t* p, size_t n) {
-    constexpr size_t kBig = 8 * kStreams * kMaxWords;
-    if (n >= kStreamsFrom) {
-        for (; n >= kBig; n -= kBig, p += kBig) c = streams<kStreams>(c, p, kMaxWords);
-        if (const size_t w = n / (8 * kStreams); w != 0) {
-            c = streams<kStreams>(c, p, w);
-            p += 8 * kStreams * w;
-            n -= 8 * kStreams * w;
+    constexpr size_t kS = iscsi::kStreams;
+    constexpr size_t kBig = 8 * kS * iscsi::kMaxWords;
+    if (n >= iscsi::kStreamsFrom) {
+        for (; n >= kBig; n -= kBig, p += kBig) c = streams<kS>(c, p, iscsi::kMaxWords);
+        if (const size_t w = n / (8 * kS); w != 0) {
+            c = streams<kS>(c, p, w);
+            p += 8 * kS * w;
+            n -= 8 * kS * w;
         }
     }
     return serial(c, p, n);
 }
 
-}  // namespace iscsi
-}  // namespace qal::model::inline QAL_ISA
+}  // namespace qal::model::inline QAL_ISA::crc32c
 
 #endif  // QAL_MODEL_CRC32C_HPP

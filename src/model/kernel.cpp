@@ -85,12 +85,12 @@ template <class O, unsigned R, bool Odd>
 // under iscsi::kStreamsFrom bytes, in a function of its own with no stack
 // frame, and on several from there.
 [[gnu::noinline]] CrcStatus compute_iscsi_streams(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
-    *crc = finish(m, iscsi::update(m.start, p, n));
+    *crc = finish(m, crc32c::update(m.start, p, n));
     return crcOk;
 }
 [[gnu::noinline]] CrcStatus compute_iscsi(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
     if (n >= iscsi::kStreamsFrom) [[unlikely]] return compute_iscsi_streams(m, p, n, crc);
-    *crc = finish(m, iscsi::serial(m.start, p, n));
+    *crc = finish(m, crc32c::serial(m.start, p, n));
     return crcOk;
 }
 
@@ -132,7 +132,7 @@ uint64_t update(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
         return cpu::by_width(
             n >= kWideFrom,
             [&m, state, p, n](auto w) __attribute__((always_inline)) { return WideIscsi<w()>::update(m, state, p, n); },
-            [state, p, n]() __attribute__((always_inline)) { return iscsi::update(state, p, n); });
+            [state, p, n]() __attribute__((always_inline)) { return crc32c::update(state, p, n); });
     }
     return with_instance(m, [&]<class O, unsigned R, bool Odd>() __attribute__((always_inline)) {
         return update_with<O, R, Odd>(m, state, p, n);
@@ -179,7 +179,7 @@ void fill_engine(Model& m) {
     const bool r64 = m.width > 32;
     m.instance = (m.refin != 0 ? kLsb32 : kMsb32) + (r64 ? 1 : 0);
     if (m.instance == kLsb64 && m.width == 64 && (m.poly & 1) != 0) m.instance = kLsb64Odd;
-    if (m.instance == kLsb32 && m.width == 32 && m.poly == kIscsiPoly) m.instance = kIscsi;
+    if (m.instance == kLsb32 && m.width == 32 && m.poly == iscsi::kPoly) m.instance = kIscsi;
     switch (m.instance) {
         case kMsb32: fill_constants<Msb, 32>(m.engine, m.width, m.poly); fill_ends<Msb, 32>(m); break;
         case kMsb64: fill_constants<Msb, 64>(m.engine, m.width, m.poly); fill_ends<Msb, 64>(m); break;
