@@ -41,11 +41,12 @@ template <cpu::FoldWidth W, class O, unsigned R, bool Odd, class S>
 // than one product a cycle (F <= 32 on 512-bit registers, 16 on 256-bit
 // ones): five words of each stream every three steps of 512-bit folds
 // (s = 0.235 of the longest chunks) and two every step of 256-bit ones
-// (s = 0.43) are never slower (measured here: three words every two steps,
-// s = 0.22, and one every step, 0.16, ran 2 and 7 % slower from 64 KiB).  On this processor, which issues two crc32 a
+// (s = 0.43) are never slower.  On this processor, which issues two crc32 a
 // cycle (C = 16, F = 16 on 512 bits), a chunk runs at about 1/(1 - s) of the
-// folds' speed; half and half ran at 1.6 times ISA-L from 4 KiB here, and
-// would be slower than the folds where F = 32 and C = 8.
+// folds' speed (three words every two steps, s = 0.22, and one every step,
+// 0.16, ran 2 and 7 % slower from 64 KiB); half and half ran at 1.6 times
+// ISA-L from 4 KiB here, and would be slower than the folds where F = 32
+// and C = 8.
 template <cpu::FoldWidth W>
 struct IscsiChunks {
     using V = typename fold::VectorOf<W>::type;
@@ -116,8 +117,8 @@ template <cpu::FoldWidth W>
     constexpr size_t kLongest = C::bytes(C::kMaxSteps);
     for (; n >= kLongest; n -= kLongest, p += kLongest) c = iscsi_chunk<W>(k, c, p, C::kMaxSteps);
     if (n >= kIscsiChunksFrom<W>) {
-        // The most steps whose chunk fits: bytes() grows by about
-        // kStep + side(kEvery + 1) / kEvery a step.
+        // The most steps whose chunk fits, from an estimate: bytes() grows
+        // by kStep a step and by the streams' words every kEvery steps.
         constexpr size_t kPerStep = C::kStep + 8 * iscsi::kStreams * C::kWords / C::kEvery;
         size_t steps = n / kPerStep;
         if (steps >= C::kMaxSteps) steps = C::kMaxSteps - 1;
@@ -135,11 +136,11 @@ template <cpu::FoldWidth W>
 // folds of Wide<W, true, 32>) keeps no frame for their registers: with it
 // inline, 256-1024 bytes ran 10-25 % slower.
 template <cpu::FoldWidth W>
-[[gnu::noinline]] uint64_t update_iscsi(const Model& m, uint64_t c, const uint8_t* p, size_t n) {
+[[gnu::noinline]] uint64_t update_chunks(const Model& m, uint64_t c, const uint8_t* p, size_t n) {
     return run_iscsi<W>(m, c, p, n);
 }
 template <cpu::FoldWidth W>
-[[gnu::noinline]] CrcStatus compute_iscsi(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
+[[gnu::noinline]] CrcStatus compute_chunks(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
     *crc = finish(m, run_iscsi<W>(m, m.start, p, n));
     return crcOk;
 }
@@ -150,13 +151,13 @@ namespace qal::model {
 
 template <cpu::FoldWidth W>
 uint64_t WideIscsi<W>::update(const Model& m, uint64_t state, const uint8_t* p, size_t n) {
-    if (n >= kIscsiChunksFrom<W>) return update_iscsi<W>(m, state, p, n);
+    if (n >= kIscsiChunksFrom<W>) return update_chunks<W>(m, state, p, n);
     return Wide<W, true, 32>::update(m, state, p, n);
 }
 
 template <cpu::FoldWidth W>
 CrcStatus WideIscsi<W>::compute(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
-    if (n >= kIscsiChunksFrom<W>) return compute_iscsi<W>(m, p, n, crc);
+    if (n >= kIscsiChunksFrom<W>) return compute_chunks<W>(m, p, n, crc);
     return Wide<W, true, 32>::compute(m, p, n, crc);
 }
 
@@ -168,7 +169,7 @@ uint64_t Wide<W, Reflected, R, Odd>::update(const Model& m, uint64_t state, cons
 template <cpu::FoldWidth W, bool Reflected, unsigned R, bool Odd>
 CrcStatus Wide<W, Reflected, R, Odd>::compute(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
     using O = std::conditional_t<Reflected, fold::Lsb, fold::Msb>;
-    *crc = finished(m, run_wide<W, O, R, Odd>(m, first_block(m), p, n, last_block(m)));
+    *crc = output_order(m, run_wide<W, O, R, Odd>(m, first_block(m), p, n, last_block(m)));
     return crcOk;
 }
 

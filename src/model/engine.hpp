@@ -123,14 +123,14 @@ template <class O, unsigned R, class V, size_t Acc, bool Odd>
 // spends no step on its chain on them: Model::first, the initial register
 // as fold::initial_block() makes it; Model::last, the final xor where
 // fold::crc_value() reads the register (Msb: moved up by R - w; Lsb: from
-// bit 64), reflected where the output is (refin != refout), so that the
-// reflection alone is left to do after it.
+// bit 64), in the output's order (output_order()), so that a whole
+// message's CRC is output_order() of what run() returns with it.
 template <class O, unsigned R>
 inline void fill_ends(Model& m) {
     const unsigned up = unsigned(m.engine[Layout::kUp]);
     const uint64_t reg = O::kReflected ? m.start : m.start << up;
     _mm_storeu_si128(reinterpret_cast<fold::v128*>(m.first), fold::initial_block<O, R>(reg));
-    const uint64_t x = m.flip == 0 ? m.xorout : gf2::reflect(m.xorout, m.width);
+    const uint64_t x = output_order(m, m.xorout);
     const fold::v128 last = O::kReflected ? _mm_set_epi64x(int64_t(x), 0) : _mm_cvtsi64_si128(int64_t(x << up));
     _mm_storeu_si128(reinterpret_cast<fold::v128*>(m.last), last);
 }
@@ -139,9 +139,6 @@ inline fold::v128 first_block(const Model& m) {
     return _mm_loadu_si128(reinterpret_cast<const fold::v128*>(m.first));
 }
 inline fold::v128 last_block(const Model& m) { return _mm_loadu_si128(reinterpret_cast<const fold::v128*>(m.last)); }
-
-// The CRC of a whole message from what run() returned with Model::last.
-inline uint64_t finished(const Model& m, uint64_t v) { return m.flip != 0 ? gf2::reflect(v, m.width) : v; }
 
 }  // namespace qal::model::inline QAL_ISA
 

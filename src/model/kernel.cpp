@@ -67,7 +67,7 @@ template <class O, unsigned R, bool Odd>
         *crc = finish(m, m.start);  // the empty message
         return crcOk;
     }
-    *crc = finished(m, v);
+    *crc = output_order(m, v);
     return crcOk;
 }
 
@@ -77,7 +77,7 @@ template <class O, unsigned R, bool Odd>
 [[gnu::noinline]] CrcStatus compute_narrow(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
     if (!cpu::width_known()) [[unlikely]]
         return cpu::learn_then<compute, const Model&, const uint8_t*, size_t, uint64_t*>(m, p, n, crc);
-    *crc = finished(m, long_128<O, R, Odd>(m, first_block(m), p, n, last_block(m)));
+    *crc = output_order(m, long_128<O, R, Odd>(m, first_block(m), p, n, last_block(m)));
     return crcOk;
 }
 

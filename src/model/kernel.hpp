@@ -52,12 +52,8 @@ void fill_engine(Model& m);
 namespace qal::model::inline QAL_ISA {
 
 // The register from the engine's orientation into the output's, xorout
-// applied.  Reflection is its own inverse, so the same step turns an output
-// orientation value back into the engine's.
-inline uint64_t finish(const Model& m, uint64_t state) {
-    if (m.flip != 0) [[unlikely]] state = gf2::reflect(state, m.width);
-    return state ^ m.xorout;
-}
+// applied: the CRC.
+inline uint64_t finish(const Model& m, uint64_t state) { return output_order(m, state) ^ m.xorout; }
 
 }  // namespace qal::model::inline QAL_ISA
 

@@ -50,6 +50,14 @@ constexpr uint64_t width_mask(uint32_t w) { return ~uint64_t(0) >> (64 - w); }
 // The low w bits of v in reverse order: bit i goes to bit w-1-i.
 constexpr uint64_t reflect(uint64_t v, uint32_t w) { return gf2::reflect(v, w); }
 
+// v, a register or a final xor in the engine's orientation, in the output's:
+// reflected where refin and refout differ (Model::flip).  Reflection is its
+// own inverse, so the same step turns an output-orientation value back.
+inline uint64_t output_order(const Model& m, uint64_t v) {
+    if (m.flip != 0) [[unlikely]] v = reflect(v, m.width);
+    return v;
+}
+
 }  // namespace qal::model::inline QAL_ISA
 
 #endif  // QAL_MODEL_MODEL_HPP
