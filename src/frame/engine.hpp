@@ -226,9 +226,12 @@ template <class V, size_t N, Constants K>
         // distance 0 (times_x_r).
         constexpr size_t kCarried = V::kLanes == 1 ? N - 1 : N;
         reg sum = V::zero();
-        [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
-            ((sum = V::template fold_onto_x<N>(a.r[J], k, int((N - 1 - J) * V::kLanes), sum)), ...);
-        }(std::make_index_sequence<kCarried>{});
+        if constexpr (kCarried != 0) {
+            sum = V::template fold_x<N>(a.r[0], k, int((N - 1) * V::kLanes));
+            [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
+                ((sum = V::template fold_onto_x<N>(a.r[J + 1], k, int((N - 2 - J) * V::kLanes), sum)), ...);
+            }(std::make_index_sequence<kCarried - 1>{});
+        }
         if constexpr (V::kLanes == 1) return times_x_r(a.r[N - 1], k, sum);
         return V::sum_lanes(sum);
     }
@@ -258,7 +261,7 @@ template <class V, size_t Q, Constants K>
 [[gnu::always_inline]] inline v128 last_blocks(v128 s, const uint8_t* p, typename V::reg mask, const K& k) {
     static_assert(ResidueCarries<K>);
     const typename V::reg blocks = V::template load_first<typename K::Order, Q>(p, mask);
-    const v128 b = V::sum_lanes(V::fold_onto(blocks, V::template first_multipliers_x<Q>(k), V::zero()));
+    const v128 b = V::sum_lanes(V::fold(blocks, V::template first_multipliers_x<Q>(k)));
     return fold::fold_onto(s, carry_by(k, int(Q)), b);
 }
 
@@ -370,9 +373,10 @@ template <class V, size_t Acc, bool WholeSteps = false, Constants K, class Side 
     // carried q blocks, block j by the q - 1 - j that follow it and x^R, in
     // one register.  One form per q.
     if constexpr (V::kLanes > 1 && ResidueCarries<K>) {
-        const uint8_t* const b = steps_end + r * V::kBytes;
-        const size_t q = size_t(src + len - b) / kBlockBytes;
-        if (q != 0) [[unlikely]] {
+        // The q blocks after the regs whole registers, told by len alone.
+        const uint8_t* const b = src + (len - len % V::kBytes);
+        const size_t q = len % V::kBytes / kBlockBytes;
+        if (len % V::kBytes != 0) [[unlikely]] {
             [&]<size_t... Q>(std::index_sequence<Q...>) __attribute__((always_inline)) {
                 (void)((q == Q + 1 ? (x = last_blocks<V, Q + 1>(x, b, mask, k), true) : false) || ...);
             }(std::make_index_sequence<V::kLanes - 1>{});

@@ -14,9 +14,10 @@
 //
 // Operations: load (kLanes blocks), splat (one multiplier pair for every
 // lane), adjust_low (the first block in the caller's form of it), fold_onto
-// (every lane folded onto another register's), fold_onto_x (the same with a
-// different pair for each lane, to carry each lane by its own distance and
-// x^R; lane_multipliers_x makes those pairs), load_first and
+// (every lane folded onto another register's), fold (the same onto zero),
+// fold_onto_x and fold_x (the same with a different pair for each lane, to
+// carry each lane by its own distance and x^R; lane_multipliers_x makes
+// those pairs), load_first and
 // first_multipliers_x (the same for the blocks after the whole registers),
 // sum_lanes (back to 128 bits).  kPrefetch: how far ahead the engine's
 // steps ask for cache lines (0: not at all); kTailOne: whether a single
@@ -121,6 +122,7 @@ struct V128 {
     [[gnu::always_inline]]
     static reg adjust_low(reg a, v128 m, v128 x) { return _mm_xor_si128(_mm_and_si128(a, m), x); }
     [[gnu::always_inline]] static reg fold_onto(reg a, reg k, reg b) { return fold::fold_onto(a, k, b); }
+    [[gnu::always_inline]] static reg fold(reg a, reg k) { return fold_onto(a, k, zero()); }
     // fold_onto with carry_x(d)'s pair, for a merge of N accumulators.  From
     // eight, the pair as two registers of one multiplier each: a compile-time
     // constant then enters its product straight from memory, where the merge
@@ -134,6 +136,8 @@ struct V128 {
         const reg hi = _mm_clmulepi64_si128(a, _mm_cvtsi64_si128(int64_t(k.carry_x_hi(d))), 0x01);
         return _mm_xor_si128(_mm_xor_si128(lo, b), hi);
     }
+    template <size_t N, Constants K>
+    [[gnu::always_inline]] static reg fold_x(reg a, const K& k, int d) { return fold_onto_x<N>(a, k, d, zero()); }
     [[gnu::always_inline]] static v128 sum_lanes(reg s) { return s; }
 };
 template <>
@@ -181,6 +185,7 @@ struct V256 {
         const reg hi = _mm256_clmulepi64_epi128(a, k, 0x11);
         return _mm256_xor_si256(_mm256_xor_si256(_mm256_clmulepi64_epi128(a, k, 0x00), b), hi);
     }
+    [[gnu::always_inline]] static reg fold(reg a, reg k) { return fold_onto(a, k, zero()); }
     // The multipliers that carry lane l by d0 + kLanes - 1 - l blocks and
     // x^R.  From constants that lie in memory as pairs of 32-bit values (a
     // caller's record) one load takes them all: widened to 64 bits each, the
@@ -206,6 +211,8 @@ struct V256 {
     template <size_t N, Constants K>
     [[gnu::always_inline]]
     static reg fold_onto_x(reg a, const K& k, int d0, reg b) { return fold_onto(a, lane_multipliers_x(k, d0), b); }
+    template <size_t N, Constants K>
+    [[gnu::always_inline]] static reg fold_x(reg a, const K& k, int d0) { return fold(a, lane_multipliers_x(k, d0)); }
     // The first Q (fewer than kLanes) blocks from p in the low lanes, zero
     // above: one block, read as a block (no byte past it).
     template <class O, size_t Q>
@@ -275,6 +282,11 @@ struct V512 {
         return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(a, k, 0x00), _mm512_clmulepi64_epi128(a, k, 0x11),
                                          b, 0x96);
     }
+    // The two products alone: a three-way xor with zero is not dropped by the
+    // compiler.
+    [[gnu::always_inline]] static reg fold(reg a, reg k) {
+        return _mm512_xor_si512(_mm512_clmulepi64_epi128(a, k, 0x00), _mm512_clmulepi64_epi128(a, k, 0x11));
+    }
     template <Constants K>
     [[gnu::always_inline]] static reg lane_multipliers_x(const K& k, int d0) {
         if constexpr (requires { k.carry_x_pairs_down(d0); }) {
@@ -294,6 +306,8 @@ struct V512 {
     template <size_t N, Constants K>
     [[gnu::always_inline]]
     static reg fold_onto_x(reg a, const K& k, int d0, reg b) { return fold_onto(a, lane_multipliers_x(k, d0), b); }
+    template <size_t N, Constants K>
+    [[gnu::always_inline]] static reg fold_x(reg a, const K& k, int d0) { return fold(a, lane_multipliers_x(k, d0)); }
     // A masked load: the bytes past the Q blocks are neither read nor able
     // to fault.
     template <class O, size_t Q>
