@@ -112,7 +112,8 @@ QAL_INLINE v128 crc_down(v128 r, unsigned up) { return _mm_srl_epi32(r, _mm_cvts
 // Msb, with c = (mu_lo, P'): T = S / x^R is S moved down by R/8 bytes,
 // q = T ^ (T (x) mu_lo) / x^64, and S ^ q (x) P' leaves the remainder in the
 // low R bits (the x^32 of P' for R = 32, and the x^64 that P' carries
-// implicitly for R = 64, reach only bits above them).
+// implicitly for R = 64, reach only bits above them).  For R = 64, T is the
+// high quadword itself and q that of S ^ T (x) mu_lo: no shift at all.
 //
 // Lsb: the register holds rho(S).  rho(S) moved down by (64-R)/8 bytes holds
 // r(T) in its low quadword.  The quotient: T * mu = (T * floor(mu / x)) * x
@@ -137,7 +138,10 @@ template <ResidueCarries K>
 QAL_INLINE v128 barrett(v128 s, const K& k, v128 plus = _mm_setzero_si128()) {
     constexpr unsigned R = K::kResidueBits;
     const v128 c = multiplier(k.barrett_lo(), k.barrett_hi());
-    if constexpr (!K::Order::kReflected) {
+    if constexpr (!K::Order::kReflected && R == 64) {
+        const v128 q = _mm_xor_si128(s, _mm_clmulepi64_si128(s, c, 0x01));
+        return _mm_xor_si128(_mm_xor_si128(s, plus), _mm_clmulepi64_si128(q, c, 0x11));
+    } else if constexpr (!K::Order::kReflected) {
         const v128 t = _mm_srli_si128(s, R / 8);
         const v128 q = _mm_xor_si128(t, _mm_srli_si128(_mm_clmulepi64_si128(t, c, 0x00), 8));
         return _mm_xor_si128(_mm_xor_si128(s, plus), _mm_clmulepi64_si128(q, c, 0x10));
