@@ -26,8 +26,10 @@ using Width = std::integral_constant<FoldWidth, W>;
 
 // The one writable word of the library: 0 until the first call that needs it,
 // then the width chosen.  Constant-initialised, so nothing runs at load time;
-// threads that race to fill it store the same value.
-extern constinit std::atomic<uint32_t> g_fold_width;
+// threads that race to fill it store the same value.  Hidden on the
+// declaration, so that every read is one load relative to the instruction
+// pointer rather than an address from the GOT first.
+[[gnu::visibility("hidden")]] extern constinit std::atomic<uint32_t> g_fold_width;
 
 // What the processor and the operating system allow, read afresh (CPUID and
 // XGETBV), with the preference of processors that slow down on 512-bit
@@ -75,14 +77,11 @@ template <class Wide, class Narrow>
     return narrow();
 }
 
-// The same choice for a call that keeps its instances in a table, one row per
-// width: 0 for 128-bit registers and while the width is not known (so that
-// the entries of that row learn it, width_known()), 1 for 256-bit registers,
-// 2 for 512-bit ones.  One load and a shift.
-inline unsigned width_row() { return g_fold_width.load(std::memory_order_relaxed) >> 5; }
-inline bool width_known() { return g_fold_width.load(std::memory_order_relaxed) != 0; }
-static_assert(uint32_t(FoldWidth::x128) >> 5 == 0 && uint32_t(FoldWidth::x256) >> 5 == 1 &&
-              uint32_t(FoldWidth::x512) >> 5 == 2);
+// The same choice for a call that keeps its instances in a table: the word
+// itself, 0 while the width is not known (so that the entries it picks then
+// learn it, width_known()), else the width in bytes, as its index.  One load.
+inline uint32_t width_word() { return g_fold_width.load(std::memory_order_relaxed); }
+inline bool width_known() { return width_word() != 0; }
 
 // A learn() for by_width that keeps its caller free of a stack frame: the
 // width learnt, then Entry (the caller itself) called again with the same

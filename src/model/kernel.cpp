@@ -169,11 +169,16 @@ struct WideOf {
 }  // namespace
 
 constexpr std::array<ComputeFn, 8> kComputeShort = kByInstance<Short, compute_iscsi>;
-constexpr std::array<std::array<ComputeFn, 8>, 3> kComputeLong = {
-    kByInstance<Narrow, compute_iscsi_narrow>,
-    kByInstance<WideOf<cpu::FoldWidth::x256>::E, WideOf<cpu::FoldWidth::x256>::iscsi>,
-    kByInstance<WideOf<cpu::FoldWidth::x512>::E, WideOf<cpu::FoldWidth::x512>::iscsi>,
-};
+constexpr std::array<ComputeFn, kLongEntries> kComputeLong = [] {
+    std::array<ComputeFn, kLongEntries> t{};
+    const auto put = [&t](cpu::FoldWidth w, const std::array<ComputeFn, 8>& row) {
+        for (size_t i = 0; i < 8; ++i) t[long_row(uint32_t(w)) + i] = row[i];
+    };
+    for (size_t i = 0; i < kLongEntries; ++i) t[i] = kByInstance<Narrow, compute_iscsi_narrow>[i % 8];
+    put(cpu::FoldWidth::x256, kByInstance<WideOf<cpu::FoldWidth::x256>::E, WideOf<cpu::FoldWidth::x256>::iscsi>);
+    put(cpu::FoldWidth::x512, kByInstance<WideOf<cpu::FoldWidth::x512>::E, WideOf<cpu::FoldWidth::x512>::iscsi>);
+    return t;
+}();
 
 void fill_engine(Model& m) {
     const bool r64 = m.width > 32;

@@ -26,21 +26,30 @@ uint64_t update(const Model& m, uint64_t state, const uint8_t* p, size_t n);
 // One message's CRC, finished (finish() below) and stored: the instances of
 // compute() below, one per model instance, indexed by Model::instance & 7 (the
 // entries past the last instance repeat it); kComputeShort for messages under
-// kWideFrom bytes, kComputeLong from there, a row per register width
-// (cpu::width_row()).  A table, so that a call reaches its model's code by
-// one jump, where a switch over the instances costs a chain of branches.
-// Hidden on the declaration as well: -fvisibility=hidden leaves extern
-// declarations default, and the table's address would then be loaded from
-// the GOT on every call rather than computed from the instruction pointer.
+// kWideFrom bytes, kComputeLong from there.  kComputeLong holds a row of eight
+// for each value of the width's word (cpu::width_word(): 0, or 16, 32 or 64
+// bytes), starting at entry word / 2 (long_row), so that the word gives the
+// row by one shift: the row of the unknown width at 0 and the 128-bit one at
+// 8 (both compute_narrow's), the 256-bit one at 16 and the 512-bit one at
+// 32; entries 24 to 31 are never read.  A table, so that a call reaches its
+// model's code by one jump, where a switch over the instances costs a chain
+// of branches.  Hidden on the declaration as well: -fvisibility=hidden leaves
+// extern declarations default, and the table's address would then be loaded
+// from the GOT on every call rather than computed from the instruction
+// pointer.
 using ComputeFn = CrcStatus (*)(const Model& m, const uint8_t* p, size_t n, uint64_t* crc);
+constexpr size_t long_row(uint32_t word) { return word / 2; }
+inline constexpr size_t kLongEntries = long_row(uint32_t(cpu::FoldWidth::x512)) + 8;
+static_assert(long_row(uint32_t(cpu::FoldWidth::x128)) == 8, "the rows of kComputeLong do not overlap");
 [[gnu::visibility("hidden")]] extern const std::array<ComputeFn, 8> kComputeShort;
-[[gnu::visibility("hidden")]] extern const std::array<std::array<ComputeFn, 8>, 3> kComputeLong;
+[[gnu::visibility("hidden")]] extern const std::array<ComputeFn, kLongEntries> kComputeLong;
 
 // The CRC of the n bytes at p, finished, stored through crc; returns crcOk.
+// The row chosen first and the entry read from it by the one jump: branches
+// that each read their entry left the compiler moving the arguments around.
 inline CrcStatus compute(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
-    const uint32_t i = m.instance & 7;
-    if (n < kWideFrom) return kComputeShort[i](m, p, n, crc);
-    return kComputeLong[cpu::width_row()][i](m, p, n, crc);
+    const ComputeFn* row = n < kWideFrom ? kComputeShort.data() : kComputeLong.data() + long_row(cpu::width_word());
+    return row[m.instance & 7](m, p, n, crc);
 }
 
 // Fills m.engine and m.instance from the parameters, which are checked and
