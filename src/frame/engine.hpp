@@ -281,7 +281,7 @@ template <class V, size_t Q, Constants K>
 template <Constants K>
 [[gnu::always_inline]] inline v128 absorb_tail(v128 a, const uint8_t* end, unsigned t, const K& k) {
     using O = typename K::Order;
-    const int s = int(t);
+    const ptrdiff_t s = t;
     const v128 last = V128::load<O>(end - kBlockBytes, V128::mask<O>());
     v128 shifted, top, tail;
     if constexpr (O::kReflected) {
@@ -409,7 +409,7 @@ template <Constants K>
     using O = typename K::Order;
     const v128 block = V128::load<O>(src, V128::mask<O>());
     const v128 first = _mm_xor_si128(_mm_and_si128(block, first_and), first_xor);
-    const int s = int(t);
+    const ptrdiff_t s = t;
     const v128 head = O::kReflected ? shift_bytes(first, 16 - s) : shift_bytes(first, s - 16);
     const v128 past_head = O::kReflected ? shift_bytes(first_xor, -s) : shift_bytes(first_xor, s);
     return fold::fold_onto(head, carry_by(k, 1), past_head);
@@ -570,7 +570,7 @@ QAL_INLINE v128 short_message_x(const uint8_t* src, unsigned n, uint64_t reg, co
             return _mm_set_epi64x(int64_t(w ^ reg >> (64 - 8 * n)), int64_t(reg << (8 * n)));
         }
         v128 a = short_message(src, n, m);
-        if (reg != 0) a = _mm_xor_si128(a, shift_bytes(initial_block<O, R>(reg), int(n) - 16));
+        if (reg != 0) a = _mm_xor_si128(a, shift_bytes(initial_block<O, R>(reg), ptrdiff_t(n) - 16));
         return times_x_r(a, k, _mm_setzero_si128());
     }
 }

@@ -135,8 +135,9 @@ alignas(64) inline constexpr uint8_t kShiftShuffle[48] = {
 };
 
 // a with its bytes moved up by s bytes (-16 <= s <= 16; down for s < 0),
-// zero where nothing moves in.
-QAL_INLINE v128 shift_bytes(v128 a, int s) {
+// zero where nothing moves in.  s is as wide as an address: the table's
+// offset is then one subtraction, with no sign extension on the way.
+QAL_INLINE v128 shift_bytes(v128 a, ptrdiff_t s) {
     return _mm_shuffle_epi8(a, _mm_loadu_si128(reinterpret_cast<const v128*>(kShiftShuffle + 16 - s)));
 }
 
