@@ -279,19 +279,19 @@ template <class V, size_t Q, Constants K>
 // and H * x^128 is one fold by a block (reflected: the same with the bytes
 // moved the other way).
 template <Constants K>
-[[gnu::always_inline]] inline v128 absorb_tail(v128 a, const uint8_t* end, unsigned t, const K& k) {
+[[gnu::always_inline]] inline v128 absorb_tail(v128 a, const uint8_t* end, size_t t, const K& k) {
     using O = typename K::Order;
-    const ptrdiff_t s = t;
+    const ptrdiff_t s = ptrdiff_t(t);
     const v128 last = V128::load<O>(end - kBlockBytes, V128::mask<O>());
     v128 shifted, top, tail;
     if constexpr (O::kReflected) {
         shifted = shift_bytes(a, -s);
         top = shift_bytes(a, 16 - s);
-        tail = shift_bytes(shift_bytes(last, s - 16), 16 - s);  // the last t bytes, in place
+        tail = keep_high_bytes(last, s);  // the last t bytes, in place
     } else {
         shifted = shift_bytes(a, s);
         top = shift_bytes(a, s - 16);
-        tail = shift_bytes(shift_bytes(last, 16 - s), s - 16);
+        tail = keep_low_bytes(last, s);
     }
     return fold::fold_onto(top, carry_by(k, 1), _mm_xor_si128(shifted, tail));
 }
@@ -314,7 +314,7 @@ struct NoSide {
 };
 template <class V, size_t Acc, bool WholeSteps = false, Constants K, class Side = NoSide>
 [[gnu::always_inline]] inline v128 fold_blocks(const uint8_t* src, size_t len, v128 first_and, v128 first_xor,
-                                               const K& k, unsigned tail = 0, Side&& side = {}) {
+                                               const K& k, size_t tail = 0, Side&& side = {}) {
     using reg = typename V::reg;
     using O = typename K::Order;
     constexpr size_t kStep = Acc * V::kBytes;
@@ -404,12 +404,12 @@ template <class V, size_t Acc, bool WholeSteps = false, Constants K, class Side 
 // The load at src is whole: n is at least 17.  In the reflected order the
 // head's bytes are the low ones of the block and go to its top.
 template <Constants K>
-[[gnu::always_inline]] inline v128 head_onto_blocks(const uint8_t* src, unsigned t, v128 first_and, v128 first_xor,
+[[gnu::always_inline]] inline v128 head_onto_blocks(const uint8_t* src, size_t t, v128 first_and, v128 first_xor,
                                                     const K& k) {
     using O = typename K::Order;
     const v128 block = V128::load<O>(src, V128::mask<O>());
     const v128 first = _mm_xor_si128(_mm_and_si128(block, first_and), first_xor);
-    const ptrdiff_t s = t;
+    const ptrdiff_t s = ptrdiff_t(t);
     const v128 head = O::kReflected ? shift_bytes(first, 16 - s) : shift_bytes(first, s - 16);
     const v128 past_head = O::kReflected ? shift_bytes(first_xor, -s) : shift_bytes(first_xor, s);
     return fold::fold_onto(head, carry_by(k, 1), past_head);
@@ -458,11 +458,11 @@ template <class V, size_t Acc, Constants K>
     if constexpr (Acc == 1 && V::kTailOne) {
         // One accumulator on 128-bit registers: the n mod 16 bytes as a tail
         // after the whole blocks instead of a head before them.
-        return fold_blocks<V, 1, true>(src, n - t, first_and, iv, k, unsigned(t));
+        return fold_blocks<V, 1, true>(src, n - t, first_and, iv, k, t);
     }
     v128 first_xor = iv;
     if (t != 0) {
-        first_xor = head_onto_blocks(src, unsigned(t), first_and, iv, k);
+        first_xor = head_onto_blocks(src, t, first_and, iv, k);
         first_and = _mm_set1_epi32(-1);
     }
     const uint8_t* p = src + t;
@@ -501,7 +501,7 @@ template <Constants K>
 QAL_INLINE v128 one_block_x(const uint8_t* src, unsigned n, v128 iv, const K& k) {
     using O = typename K::Order;
     v128 a = _mm_xor_si128(V128::load<O>(src, V128::mask<O>()), iv);
-    if (n != kBlockBytes) a = absorb_tail(a, src + n, n - unsigned(kBlockBytes), k);
+    if (n != kBlockBytes) a = absorb_tail(a, src + n, n - kBlockBytes, k);
     return times_x_r(a, k, _mm_setzero_si128());
 }
 

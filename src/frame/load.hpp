@@ -123,23 +123,35 @@ QAL_INLINE v128 short_message(const uint8_t* src, unsigned n, EdgeMasks m = {}) 
     return _mm_set_epi64x(int64_t(hi), int64_t(lo));
 }
 
-// Byte-shuffle masks, one table read at different offsets:
+// Byte-shuffle masks and AND masks, one table read at different offsets, so
+// that the shifts and masks of one message's edge share one address:
 //   at 16 - t: shift up by t bytes (byte i <- byte i - t, zero below t);
 //   at 32 - t: shift down by 16 - t bytes (byte i <- byte i + 16 - t for
-//              i < t, zero above), i.e. the top t bytes moved to the bottom.
+//              i < t, zero above), i.e. the top t bytes moved to the bottom;
+//   at 80 - t: an AND mask that keeps the low t bytes (0 <= t <= 16);
+//   at 48 + t: one that keeps the high t bytes.
 // A shuffle index with bit 7 set yields zero.
-alignas(64) inline constexpr uint8_t kShiftShuffle[48] = {
+alignas(64) inline constexpr uint8_t kShiftShuffle[96] = {
     0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
-    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+    0,    1,    2,    3,    4,    5,    6,    7,    8,    9,    10,   11,   12,   13,   14,   15,
     0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
 };
+
+QAL_INLINE v128 table_at(ptrdiff_t offset) {
+    return _mm_loadu_si128(reinterpret_cast<const v128*>(kShiftShuffle + offset));
+}
 
 // a with its bytes moved up by s bytes (-16 <= s <= 16; down for s < 0),
 // zero where nothing moves in.  s is as wide as an address: the table's
 // offset is then one subtraction, with no sign extension on the way.
-QAL_INLINE v128 shift_bytes(v128 a, ptrdiff_t s) {
-    return _mm_shuffle_epi8(a, _mm_loadu_si128(reinterpret_cast<const v128*>(kShiftShuffle + 16 - s)));
-}
+QAL_INLINE v128 shift_bytes(v128 a, ptrdiff_t s) { return _mm_shuffle_epi8(a, table_at(16 - s)); }
+
+// a with only its low (high) t bytes, the others zero.
+QAL_INLINE v128 keep_low_bytes(v128 a, ptrdiff_t t) { return _mm_and_si128(a, table_at(80 - t)); }
+QAL_INLINE v128 keep_high_bytes(v128 a, ptrdiff_t t) { return _mm_and_si128(a, table_at(48 + t)); }
 
 }  // namespace qal::fold::inline QAL_ISA
 
