@@ -330,8 +330,10 @@ template <class V, size_t Acc, bool WholeSteps = false, Constants K, class Side 
     }(std::make_index_sequence<Acc>{});
     acc[0] = V::adjust_low(acc[0], first_and, first_xor);
 
+    // Whole steps only, by the caller's word or because a step is one block.
+    constexpr bool kWhole = WholeSteps || kStep == kBlockBytes;
     const size_t regs = len / V::kBytes;
-    const uint8_t* const steps_end = src + kStep * (regs / Acc);
+    const uint8_t* const steps_end = kWhole ? src + len : src + kStep * (regs / Acc);
     const reg k_step = V::splat(carry_by(k, kStepBlocks));
     const auto step = [&](const uint8_t* p) __attribute__((always_inline)) {
         [&]<size_t... J>(std::index_sequence<J...>) __attribute__((always_inline)) {
@@ -361,7 +363,7 @@ template <class V, size_t Acc, bool WholeSteps = false, Constants K, class Side 
     }
 
     // r = regs mod Acc whole registers left: one form of the end per r.
-    const size_t r = WholeSteps ? 0 : regs % Acc;
+    const size_t r = kWhole ? 0 : regs % Acc;
     v128 x;
     if (r == 0) [[likely]] {
         x = last_step_and_merge<V, Acc, 0>(acc, steps_end, k_step, mask, k);
@@ -516,8 +518,10 @@ template <class O, unsigned R>
 QAL_INLINE v128 initial_block(uint64_t reg) {
     if constexpr (O::kReflected) {
         return _mm_cvtsi64_si128(int64_t(reg));
+    } else if constexpr (R == 32) {
+        return _mm_insert_epi32(_mm_setzero_si128(), int(uint32_t(reg)), 3);  // no shift on the way
     } else {
-        return _mm_set_epi64x(int64_t(R == 32 ? reg << 32 : reg), 0);
+        return _mm_set_epi64x(int64_t(reg), 0);
     }
 }
 

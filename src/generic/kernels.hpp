@@ -67,11 +67,15 @@ template <fold::Constants K>
     // one more taken branch is lost in the noise, for short ones it is not.
     if (n >= kEightFrom) [[unlikely]] {
         fold_long<fold::V128, 8>(src, fold::initial_block<fold::Msb, 32>(ip), n, up, k, crc);
-    } else if (n >= 2 * fold::kBlockBytes) [[likely]] {
-        fold_long<fold::V128, 1>(src, fold::initial_block<fold::Msb, 32>(ip), n, up, k, crc);
-    } else if (n >= fold::kBlockBytes) {
-        const fold::v128 s = fold::one_block_x(src, n, fold::initial_block<fold::Msb, 32>(ip), k);
-        _mm_storeu_si32(crc, fold::crc_down(fold::barrett(s, k), up));
+    } else if (n >= fold::kBlockBytes) [[likely]] {
+        // 16-31 bytes as one block and a tail, with no pass around them; the
+        // test inside, so that the messages under 16 bytes meet no more.
+        if (n < 2 * fold::kBlockBytes) [[unlikely]] {
+            const fold::v128 s = fold::one_block_x(src, n, fold::initial_block<fold::Msb, 32>(ip), k);
+            _mm_storeu_si32(crc, fold::crc_down(fold::barrett(s, k), up));
+        } else {
+            fold_long<fold::V128, 1>(src, fold::initial_block<fold::Msb, 32>(ip), n, up, k, crc);
+        }
     } else if (n == 0) {
         *crc = ip >> up;
     } else {
