@@ -53,6 +53,20 @@ template <class O, unsigned R, bool Odd>
 // One message under kWideFrom bytes, finished and stored: each instance a
 // function of its own, reached by a jump from compute(), with no call of its
 // own and so no stack frame.
+//
+// Under 16 bytes in a function of its own, reached by a jump: its words
+// assembled from pieces need more registers than the caller may use without
+// saving them, and with it inline every length paid for the saves.
+template <class O, unsigned R, bool Odd>
+[[gnu::noinline]] CrcStatus compute_tiny(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
+    if (n == 0) [[unlikely]] {
+        *crc = finish(m, m.start);  // the empty message
+        return crcOk;
+    }
+    *crc = output_order(m, run<O, R, V128, 0>(ModelConstants<O, R, Odd>(m), m.start, p, n, last_block(m)));
+    return crcOk;
+}
+
 template <class O, unsigned R, bool Odd>
 [[gnu::noinline]] CrcStatus compute_short(const Model& m, const uint8_t* p, size_t n, uint64_t* crc) {
     const ModelConstants<O, R, Odd> k(m);
@@ -61,12 +75,8 @@ template <class O, unsigned R, bool Odd>
         v = run<O, R, V128, 2>(k, first_block(m), p, n, last_block(m));
     else if (n >= 16)
         v = run<O, R, V128, 1>(k, first_block(m), p, n, last_block(m));
-    else if (n != 0)
-        v = run<O, R, V128, 0>(k, m.start, p, n, last_block(m));
-    else {
-        *crc = finish(m, m.start);  // the empty message
-        return crcOk;
-    }
+    else
+        return compute_tiny<O, R, Odd>(m, p, n, crc);
     *crc = output_order(m, v);
     return crcOk;
 }
