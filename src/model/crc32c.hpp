@@ -88,8 +88,12 @@ inline constexpr auto kJoin = [] {
 }();
 static_assert(kJoin<kStreams>[9].k[1][1] == carry_words((kStreams - 1 - 3) * 10), "the two roads agree");
 
-// One stream under this many bytes, several from it (update()).
-inline constexpr size_t kStreamsFrom = 128;
+// One stream under this many bytes, several from it (update()).  Calls one
+// after the other overlap in the processor's window, so that a single
+// stream, four steps a turn, ran faster up to 296 bytes than six streams
+// and their join (1.84 times at 128 bytes, 1.22 at 256, 1.04 at 296; level
+// at 312), paired on 128-bit registers here.
+inline constexpr size_t kStreamsFrom = 312;
 
 }  // namespace qal::model::iscsi
 
@@ -103,7 +107,10 @@ using iscsi::Join;
 QAL_INLINE uint64_t step(uint64_t c, const uint8_t* p) { return _mm_crc32_u64(c, fold::load_le64(p)); }
 
 // The register after the n bytes at p, from c, on one stream.
+// Four words a turn first: the loop's own add, compare and branch once in
+// four steps of the one chain.
 QAL_INLINE uint64_t serial(uint64_t c, const uint8_t* p, size_t n) {
+    for (; n >= 32; n -= 32, p += 32) c = step(step(step(step(c, p), p + 8), p + 16), p + 24);
     for (; n >= 8; n -= 8, p += 8) c = step(c, p);
     if (n & 4) {
         c = _mm_crc32_u32(uint32_t(c), fold::load_le32(p));
