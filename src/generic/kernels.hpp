@@ -33,8 +33,12 @@ void ownCRCBitwise(const uint8_t* src, int32_t len, uint64_t poly, uint32_t init
 namespace qal::generic::inline QAL_ISA {
 
 // Eight accumulators of one lane (128 bytes a step) from 256 bytes, where
-// the steps start with the first 128 bytes and make at least one more; one
-// accumulator below.
+// the steps start with the first 128 bytes and make at least one more; four
+// (64 bytes a step) from 129 bytes, as the members take them; one
+// accumulator below.  With one accumulator up to 255 bytes a caller's
+// record ran 5-6 % slower at 144-255 bytes than four, paired on 128-bit
+// registers.
+inline constexpr uint32_t kFourFrom = 129;
 inline constexpr uint32_t kEightFrom = 256;
 
 // The CRC of n bytes from I' = init << up on the top of the first block
@@ -65,8 +69,9 @@ template <fold::Constants K>
     const uint32_t ip = init << up;  // I': bits of init at and above d fall out
     // The medium lengths are laid out as the straight path: for long inputs
     // one more taken branch is lost in the noise, for short ones it is not.
-    if (n >= kEightFrom) [[unlikely]] {
-        fold_long<fold::V128, 8>(src, fold::initial_block<fold::Msb, 32>(ip), n, up, k, crc);
+    if (n >= kFourFrom) [[unlikely]] {
+        if (n >= kEightFrom) fold_long<fold::V128, 8>(src, fold::initial_block<fold::Msb, 32>(ip), n, up, k, crc);
+        else fold_long<fold::V128, 4>(src, fold::initial_block<fold::Msb, 32>(ip), n, up, k, crc);
     } else if (n >= fold::kBlockBytes) [[likely]] {
         // 16-31 bytes as one block and a tail, with no pass around them; the
         // test inside, so that the messages under 16 bytes meet no more.
