@@ -131,7 +131,7 @@ QAL_INLINE v128 short_message(const uint8_t* src, unsigned n, EdgeMasks m = {}) 
 //   at 80 - t: an AND mask that keeps the low t bytes (0 <= t <= 16);
 //   at 48 + t: one that keeps the high t bytes.
 // A shuffle index with bit 7 set yields zero.
-alignas(64) inline constexpr uint8_t kShiftShuffle[96] = {
+alignas(64) inline constexpr uint8_t kByteMasks[96] = {
     0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
     0,    1,    2,    3,    4,    5,    6,    7,    8,    9,    10,   11,   12,   13,   14,   15,
     0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
@@ -141,7 +141,7 @@ alignas(64) inline constexpr uint8_t kShiftShuffle[96] = {
 };
 
 QAL_INLINE v128 table_at(ptrdiff_t offset) {
-    return _mm_loadu_si128(reinterpret_cast<const v128*>(kShiftShuffle + offset));
+    return _mm_loadu_si128(reinterpret_cast<const v128*>(kByteMasks + offset));
 }
 
 // a with its bytes moved up by s bytes (-16 <= s <= 16; down for s < 0),
