@@ -230,7 +230,9 @@ TEST_F(ModelsLoader, ExportsEightNamesImportsNothingAndComputes) {
         if ((sec[i].Characteristics & IMAGE_SCN_MEM_WRITE) == 0) continue;
         const std::string name(reinterpret_cast<const char*>(sec[i].Name), strnlen(reinterpret_cast<const char*>(sec[i].Name), 8));
         EXPECT_TRUE(name == ".bss" || name == ".idata") << "writable section " << name;
-        if (name == ".bss") EXPECT_LE(sec[i].Misc.VirtualSize, 16u) << "more than the width word";
+        if (name == ".bss") {
+            EXPECT_LE(sec[i].Misc.VirtualSize, 16u) << "more than the width word";
+        }
     }
     using Entry = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
     const auto entry =
