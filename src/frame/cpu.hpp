@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "frame/isa.hpp"
+
 namespace qal::cpu {
 
 // The register width of the folding engine, in bytes.  "Wide" is everything
@@ -27,9 +29,8 @@ using Width = std::integral_constant<FoldWidth, W>;
 // The one writable word of the library: 0 until the first call that needs it,
 // then the width chosen.  Constant-initialised, so nothing runs at load time;
 // threads that race to fill it store the same value.  Hidden on the
-// declaration, so that every read is one load relative to the instruction
-// pointer rather than an address from the GOT first.
-[[gnu::visibility("hidden")]] extern constinit std::atomic<uint32_t> g_fold_width;
+// declaration (QAL_HIDDEN), so that every read is one load.
+QAL_HIDDEN extern constinit std::atomic<uint32_t> g_fold_width;
 
 // What the processor and the operating system allow, read afresh (CPUID and
 // XGETBV), with the preference of processors that slow down on 512-bit

@@ -29,4 +29,15 @@
 // call in the middle of a fold costs more than the fold.
 #define QAL_INLINE [[gnu::always_inline]] inline
 
+// A name declared extern kept inside the library: -fvisibility=hidden leaves
+// extern declarations default, and the address of such a name is then loaded
+// from the GOT on every use rather than computed from the instruction
+// pointer.  ELF only: a DLL's references to its own data are direct, and
+// GCC for PE warns of the attribute.
+#if defined(_WIN32)
+#  define QAL_HIDDEN
+#else
+#  define QAL_HIDDEN [[gnu::visibility("hidden")]]
+#endif
+
 #endif  // QAL_FRAME_ISA_HPP

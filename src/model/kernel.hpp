@@ -33,16 +33,14 @@ uint64_t update(const Model& m, uint64_t state, const uint8_t* p, size_t n);
 // 8 (both compute_narrow's), the 256-bit one at 16 and the 512-bit one at
 // 32; entries 24 to 31 are never read.  A table, so that a call reaches its
 // model's code by one jump, where a switch over the instances costs a chain
-// of branches.  Hidden on the declaration as well: -fvisibility=hidden leaves
-// extern declarations default, and the table's address would then be loaded
-// from the GOT on every call rather than computed from the instruction
-// pointer.
+// of branches.  Hidden on the declaration as well (QAL_HIDDEN), so that the
+// table's address is computed, not loaded.
 using ComputeFn = CrcStatus (*)(const Model& m, const uint8_t* p, size_t n, uint64_t* crc);
 constexpr size_t long_row(uint32_t word) { return word / 2; }
 inline constexpr size_t kLongEntries = long_row(uint32_t(cpu::FoldWidth::x512)) + 8;
 static_assert(long_row(uint32_t(cpu::FoldWidth::x128)) == 8, "the rows of kComputeLong do not overlap");
-[[gnu::visibility("hidden")]] extern const std::array<ComputeFn, 8> kComputeShort;
-[[gnu::visibility("hidden")]] extern const std::array<ComputeFn, kLongEntries> kComputeLong;
+QAL_HIDDEN extern const std::array<ComputeFn, 8> kComputeShort;
+QAL_HIDDEN extern const std::array<ComputeFn, kLongEntries> kComputeLong;
 
 // The CRC of the n bytes at p, finished, stored through crc; returns crcOk.
 // The row chosen first and the entry read from it by the one jump: branches
