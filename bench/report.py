@@ -704,7 +704,8 @@ def model_peer_tables(run, widths):
         "with its result inverted, CRC-64/XZ crc64_ecma_refl and CRC-64/WE crc64_ecma_norm from 0. **ISA-L "
         "128** is the code its dispatcher picks on a processor without VPCLMULQDQ (for CRC-32/ISCSI the crc32 "
         "instruction, for the others 128-bit folds), paired with the library's width capped at 128 bits "
-        "(its 128-bit folds; for CRC-32/ISCSI its crc32 streams): both sides as on such a processor. The bound (time at most 1.1 of ISA-L's at 16, 32 and 64 B, at most 1.0 from 256 B) "
+        "(its 128-bit folds; for CRC-32/ISCSI its crc32 streams): both sides as on such a processor. The "
+        "bound (time at most 1.1 of ISA-L's at 16, 32 and 64 B, at most 1.0 from 256 B) "
         "applies at the library's own width against the dispatching functions and at x128 against ISA-L 128; "
         "a narrower width forced against the dispatching functions is shown without one.",
         ["model", "width", "peer"], MODEL_SIZES, isal)

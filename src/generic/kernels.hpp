@@ -41,15 +41,20 @@ namespace qal::generic::inline QAL_ISA {
 inline constexpr uint32_t kFourFrom = 129;
 inline constexpr uint32_t kEightFrom = 256;
 
+// The CRC of S == A * x^32: the remainder moved down by up and stored
+// straight from the vector register.
+template <fold::Constants K>
+QAL_INLINE void store_crc(fold::v128 s, unsigned up, const K& k, uint32_t* crc) {
+    _mm_storeu_si32(crc, fold::crc_down(fold::barrett(s, k), up));
+}
+
 // The CRC of n bytes from I' = init << up on the top of the first block
-// (iv), on registers of type V: Acc accumulators, and the remainder moved
-// down by up and stored straight from the vector register.  n >= 16 (and at
-// least Acc * V::kBytes + 16).
+// (iv), on registers of type V: Acc accumulators.  n >= 16 (and at least
+// Acc * V::kBytes + 16).
 template <class V, size_t Acc, fold::Constants K>
 [[gnu::always_inline]] inline void fold_long(const uint8_t* src, fold::v128 iv, uint32_t n, unsigned up, const K& k,
                                              uint32_t* crc) {
-    const fold::v128 s = fold::fold_message<V, Acc>(src, n, _mm_set1_epi32(-1), iv, k);
-    _mm_storeu_si32(crc, fold::crc_down(fold::barrett(s, k), up));
+    store_crc(fold::fold_message<V, Acc>(src, n, _mm_set1_epi32(-1), iv, k), up, k, crc);
 }
 
 // The CRC of n bytes from init, for a polynomial of degree d.
@@ -76,16 +81,14 @@ template <fold::Constants K>
         // 16-31 bytes as one block and a tail, with no pass around them; the
         // test inside, so that the messages under 16 bytes meet no more.
         if (n < 2 * fold::kBlockBytes) [[unlikely]] {
-            const fold::v128 s = fold::one_block_x(src, n, fold::initial_block<fold::Msb, 32>(ip), k);
-            _mm_storeu_si32(crc, fold::crc_down(fold::barrett(s, k), up));
+            store_crc(fold::one_block_x(src, n, fold::initial_block<fold::Msb, 32>(ip), k), up, k, crc);
         } else {
             fold_long<fold::V128, 1>(src, fold::initial_block<fold::Msb, 32>(ip), n, up, k, crc);
         }
     } else if (n == 0) {
         *crc = ip >> up;
     } else {
-        const fold::v128 s = fold::short_message_x(src, n, ip, k);
-        _mm_storeu_si32(crc, fold::crc_down(fold::barrett(s, k), up));
+        store_crc(fold::short_message_x(src, n, ip, k), up, k, crc);
     }
 }
 

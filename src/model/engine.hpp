@@ -84,6 +84,13 @@ inline void fill_constants(uint64_t* words, uint32_t w, uint64_t low) {
     words[Layout::kUp] = k.up();
 }
 
+// S == A * x^R -> the register in the engine's orientation, `plus` (the
+// final xor) on it as fold::barrett() takes it.
+template <class O, unsigned R, bool Odd>
+QAL_INLINE uint64_t reduce(const ModelConstants<O, R, Odd>& k, fold::v128 s, fold::v128 plus) {
+    return fold::crc_value<O, R>(fold::barrett(s, k, plus), O::kReflected ? 0 : k.up());
+}
+
 // The register in the engine's orientation after the n >= 16 bytes at p, the
 // first block's initial value iv as fold::initial_block() makes it, on
 // registers of type V: Acc >= 1 accumulators, n at least Acc * 16 (and 16
@@ -100,7 +107,7 @@ template <class O, unsigned R, class V, size_t Acc, bool Odd>
     } else {
         s = fold::fold_message<V, Acc>(p, n, _mm_set1_epi32(-1), iv, k);
     }
-    return fold::crc_value<O, R>(fold::barrett(s, k, plus), O::kReflected ? 0 : k.up());
+    return reduce(k, s, plus);
 }
 
 // The same from the register `state`, for n >= 1 bytes: with Acc = 0 the
@@ -112,8 +119,7 @@ template <class O, unsigned R, class V, size_t Acc, bool Odd>
     // top; Lsb, the reflected register as it is.
     const uint64_t reg = O::kReflected ? state : state << k.up();
     if constexpr (Acc == 0) {
-        const unsigned up = O::kReflected ? 0 : k.up();
-        return fold::crc_value<O, R>(fold::barrett(fold::short_message_x(p, unsigned(n), reg, k), k, plus), up);
+        return reduce(k, fold::short_message_x(p, unsigned(n), reg, k), plus);
     } else {
         return run<O, R, V, Acc>(k, fold::initial_block<O, R>(reg), p, n, plus);
     }
