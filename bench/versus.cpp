@@ -3,8 +3,10 @@
 // qal_versus: the library against an earlier build of itself, paired in one
 // process (scripts/bench-versus builds both and runs it).
 //
-//   qal_versus [--quick] [--threshold PERCENT] OLD_SIDE NEW_SIDE
+//   qal_versus [--quick] [--threshold PERCENT] [--only TEXT] OLD_SIDE NEW_SIDE
 //
+// --only keeps the rows whose function and width ("qalsCRC16_8u x128")
+// contain TEXT: a quicker look at one row while working on it.
 // Each side (versus_side.cpp, built against one revision) is loaded with
 // that revision's libqaleh4_bench.so and its core library's test double in a
 // link-map namespace of its own (dlmopen), so that the two builds' exports,
@@ -334,8 +336,9 @@ double now_s() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* usage = "usage: qal_versus [--quick] [--threshold PERCENT] OLD_SIDE NEW_SIDE";
+    const char* usage = "usage: qal_versus [--quick] [--threshold PERCENT] [--only TEXT] OLD_SIDE NEW_SIDE";
     bool quick = false;
+    std::string only;
     double threshold = 3.0;
     std::vector<const char*> paths;
     for (int i = 1; i < argc; ++i) {
@@ -345,6 +348,8 @@ int main(int argc, char** argv) {
         } else if (a == "--threshold" && i + 1 < argc) {
             threshold = std::atof(argv[++i]);
             if (!(threshold > 0)) die("--threshold wants a percentage above 0");
+        } else if (a == "--only" && i + 1 < argc) {
+            only = argv[++i];
         } else if (a.rfind("--", 0) == 0) {
             die(usage);
         } else {
@@ -383,8 +388,12 @@ int main(int argc, char** argv) {
 
     std::vector<Row> rows;
     for (int c = 0; c < sides[0].count; ++c) {
-        for (const Width& w : ws) rows.push_back({c, w, {}, {}, {}});
+        for (const Width& w : ws) {
+            if ((std::string(sides[0].cases[c].name) + " " + w.name).find(only) != std::string::npos)
+                rows.push_back({c, w, {}, {}, {}});
+        }
     }
+    if (rows.empty()) die("no row's function and width contain '" + only + "'");
     const double start = now_s();
     const auto progress = [&](const std::string& what) {
         std::fprintf(stderr, "%6.0f s  %s\n", now_s() - start, what.c_str());
