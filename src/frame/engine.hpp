@@ -286,11 +286,11 @@ template <Constants K>
     v128 shifted, top, tail;
     if constexpr (O::kReflected) {
         shifted = shift_bytes(a, -s);
-        top = shift_bytes(a, 16 - s);
+        top = low_bytes_up(a, s);
         tail = keep_high_bytes(last, s);  // the last t bytes, in place
     } else {
         shifted = shift_bytes(a, s);
-        top = shift_bytes(a, s - 16);
+        top = top_bytes_down(a, s);
         tail = keep_low_bytes(last, s);
     }
     return fold::fold_onto(top, carry_by(k, 1), _mm_xor_si128(shifted, tail));
@@ -412,7 +412,7 @@ template <Constants K>
     const v128 block = V128::load<O>(src, V128::mask<O>());
     const v128 first = _mm_xor_si128(_mm_and_si128(block, first_and), first_xor);
     const ptrdiff_t s = ptrdiff_t(t);
-    const v128 head = O::kReflected ? shift_bytes(first, 16 - s) : shift_bytes(first, s - 16);
+    const v128 head = O::kReflected ? low_bytes_up(first, s) : top_bytes_down(first, s);
     const v128 past_head = O::kReflected ? shift_bytes(first_xor, -s) : shift_bytes(first_xor, s);
     return fold::fold_onto(head, carry_by(k, 1), past_head);
 }
@@ -574,7 +574,7 @@ QAL_INLINE v128 short_message_x(const uint8_t* src, unsigned n, uint64_t reg, co
             return _mm_set_epi64x(int64_t(w ^ reg >> (64 - 8 * n)), int64_t(reg << (8 * n)));
         }
         v128 a = short_message(src, n, m);
-        if (reg != 0) a = _mm_xor_si128(a, shift_bytes(initial_block<O, R>(reg), ptrdiff_t(n) - 16));
+        if (reg != 0) a = _mm_xor_si128(a, top_bytes_down(initial_block<O, R>(reg), ptrdiff_t(n)));
         return times_x_r(a, k, _mm_setzero_si128());
     }
 }

@@ -140,18 +140,28 @@ alignas(64) inline constexpr uint8_t kByteMasks[96] = {
     0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
 };
 
-QAL_INLINE v128 table_at(ptrdiff_t offset) {
-    return _mm_loadu_si128(reinterpret_cast<const v128*>(kByteMasks + offset));
+// The 16 bytes at kByteMasks + base - s: the offset's constant part (base)
+// is kept apart from the variable one, so that two offsets of one s (a
+// shift and a mask, or two shifts) differ by a constant the compiler folds
+// into the load's displacement rather than computing each offset anew.
+QAL_INLINE v128 table_at(ptrdiff_t base, ptrdiff_t s) {
+    return _mm_loadu_si128(reinterpret_cast<const v128*>(kByteMasks + base - s));
 }
 
 // a with its bytes moved up by s bytes (-16 <= s <= 16; down for s < 0),
 // zero where nothing moves in.  s is as wide as an address: the table's
 // offset is then one subtraction, with no sign extension on the way.
-QAL_INLINE v128 shift_bytes(v128 a, ptrdiff_t s) { return _mm_shuffle_epi8(a, table_at(16 - s)); }
+QAL_INLINE v128 shift_bytes(v128 a, ptrdiff_t s) { return _mm_shuffle_epi8(a, table_at(16, s)); }
+
+// The top t bytes of a moved to its bottom, and the low t bytes to its top
+// (0 <= t <= 16; zero elsewhere): shift_bytes by t - 16 and by 16 - t, with
+// t itself as the variable part of the offset.
+QAL_INLINE v128 top_bytes_down(v128 a, ptrdiff_t t) { return _mm_shuffle_epi8(a, table_at(32, t)); }
+QAL_INLINE v128 low_bytes_up(v128 a, ptrdiff_t t) { return _mm_shuffle_epi8(a, table_at(0, -t)); }
 
 // a with only its low (high) t bytes, the others zero.
-QAL_INLINE v128 keep_low_bytes(v128 a, ptrdiff_t t) { return _mm_and_si128(a, table_at(80 - t)); }
-QAL_INLINE v128 keep_high_bytes(v128 a, ptrdiff_t t) { return _mm_and_si128(a, table_at(48 + t)); }
+QAL_INLINE v128 keep_low_bytes(v128 a, ptrdiff_t t) { return _mm_and_si128(a, table_at(80, t)); }
+QAL_INLINE v128 keep_high_bytes(v128 a, ptrdiff_t t) { return _mm_and_si128(a, table_at(48, -t)); }
 
 }  // namespace qal::fold::inline QAL_ISA
 
