@@ -82,13 +82,17 @@ QAL_API CrcStatus qalsCRC_8u(const uint8_t* src, int32_t len, int64_t poly, cons
     // Built-in polynomials, by whole value, before anything else: the
     // caller's record is not looked at.  The degrees are known at compile
     // time.  The two most used generic CRCs (CRC-16/T10-DIF and the CRC-32
-    // polynomial) are tested first and run in place, without even the jump
+    // polynomial) run in place below kWideFrom bytes, without even the jump
     // to a path of their own: on inputs of a few dozen bytes each jump shows
-    // in the time of a call.  The CRC-32 kernel follows its test as the
-    // straight path and T10-DIF is one taken branch away.  From kWideFrom
-    // bytes the widest registers the processor has run (the library's own
-    // check, frame/cpu.hpp): a test and a jump to the instance, no stack
-    // frame.
+    // in the time of a call.  From kWideFrom bytes the widest registers the
+    // processor has run (the library's own check, frame/cpu.hpp): a test and
+    // a jump to the instance, no stack frame.  T10-DIF is tested first; for
+    // every other polynomial the width is told before CRC-32 is, on either
+    // side: with CRC-32's own test and choice of width in front, as T10-DIF
+    // has them, GCC began the whole function with three register moves (the
+    // result's pointer moved for the kernels in place), which every call
+    // paid, the caller's record on 512-bit registers 3-10 % at 192-1023
+    // bytes, paired.
     const bool wide = uint32_t(len) >= kWideFrom;
     const auto learn = [=]() __attribute__((always_inline)) {
         return cpu::learn_then<qalsCRC_8u>(src, len, poly, optPoly, init, crc);
@@ -105,19 +109,11 @@ QAL_API CrcStatus qalsCRC_8u(const uint8_t* src, int32_t len, int64_t poly, cons
             },
             narrow, learn);
     }
-    if (poly == kBuiltinRecords[6].poly) [[likely]] {
-        const auto narrow = [=]() __attribute__((always_inline)) -> CrcStatus {
+    const auto narrow = [=]() __attribute__((always_inline)) -> CrcStatus {
+        if (poly == kBuiltinRecords[6].poly) [[likely]] {
             fold_crc(src, init, len, kBuiltin<6>.width, kBuiltin<6>, crc);
             return crcOk;
-        };
-        return cpu::by_width(
-            wide,
-            [=](auto w) __attribute__((always_inline)) -> CrcStatus {
-                return WideBuiltin<w(), 6>::crc(src, len, init, crc);
-            },
-            narrow, learn);
-    }
-    const auto narrow = [=]() __attribute__((always_inline)) -> CrcStatus {
+        }
         switch (poly) {
             case kBuiltinRecords[0].poly: return fold_builtin<0>(src, len, poly, optPoly, init, crc);
             case kBuiltinRecords[1].poly: return fold_builtin<1>(src, len, poly, optPoly, init, crc);
@@ -132,11 +128,12 @@ QAL_API CrcStatus qalsCRC_8u(const uint8_t* src, int32_t len, int64_t poly, cons
         if (optPoly->poly != poly) return crcErrBadArg;
         return fold_with_record(src, len, poly, optPoly, init, crc);
     };
-    // Every other polynomial from kWideFrom bytes: the instance of the width
-    // serves the rest of the call.
+    // From kWideFrom bytes the instance of the width serves the rest of the
+    // call, the two most used polynomials by a jump to their own functions.
     return cpu::by_width(
         wide,
         [=](auto w) __attribute__((always_inline)) -> CrcStatus {
+            if (poly == kBuiltinRecords[6].poly) return WideBuiltin<w(), 6>::crc(src, len, init, crc);
             return Wide<w()>::crc(src, len, poly, optPoly, init, crc);
         },
         narrow, learn);
