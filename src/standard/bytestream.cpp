@@ -13,12 +13,13 @@
 namespace qal::standard {
 namespace {
 
+// From kFoldFrom bytes, after the checks: out of line, so that the shorter
+// inputs' way, which asks no gate and calls nothing, needs no stack frame
+// (the gate's call needs one, and GCC would set it up before the length's
+// test).
 template <const Member& M>
-CrcStatus byte_crc(const uint8_t* src, int32_t len, uint32_t* crc) {
-    if (src == nullptr || crc == nullptr) return crcErrNullPtr;
-    if (len < 1) return crcErrSize;
-    const size_t n = size_t(len);
-    if (n >= kFoldFrom && clmul_allowed()) {
+[[gnu::noinline]] CrcStatus folded_crc(const uint8_t* src, size_t n, uint32_t* crc) {
+    if (clmul_allowed()) {
         // From kWideFrom bytes the widest registers the processor has (the
         // library's own check, frame/cpu.hpp), reached by a jump.
         return cpu::by_width(
@@ -31,6 +32,16 @@ CrcStatus byte_crc(const uint8_t* src, int32_t len, uint32_t* crc) {
                 return crcOk;
             });
     }
+    *crc = bitwise<M>(src, n);
+    return crcOk;
+}
+
+template <const Member& M>
+CrcStatus byte_crc(const uint8_t* src, int32_t len, uint32_t* crc) {
+    if (src == nullptr || crc == nullptr) return crcErrNullPtr;
+    if (len < 1) return crcErrSize;
+    const size_t n = size_t(len);
+    if (n >= kFoldFrom) return folded_crc<M>(src, n, crc);
     *crc = bitwise<M>(src, n);
     return crcOk;
 }
