@@ -469,12 +469,15 @@ template <class V, size_t Acc, Constants K>
     }
     const uint8_t* p = src + t;
     size_t len = n & ~(kBlockBytes - 1);
-    if constexpr (V::kLanes == 1 && Acc > 1) {
-        // On 128-bit registers the blocks beyond whole steps are peeled too,
-        // so that the pass has one form of its end instead of Acc, each with
-        // a merge of its own: the same products in far less code (with the
-        // eight forms the eight-accumulator pass ran 4-8 % slower at 256-511
-        // bytes, measured paired against one).
+    if constexpr (V::kLanes == 1 && Acc > 4) {
+        // On 128-bit registers with more than four accumulators the blocks
+        // beyond whole steps are peeled too, so that the pass has one form
+        // of its end instead of Acc, each with a merge of its own: the same
+        // products in far less code (with the eight forms the
+        // eight-accumulator pass ran 4-8 % slower at 256-511 bytes, measured
+        // paired against one).  Four accumulators keep their four forms
+        // (fold_blocks): peeled, a member ran 3-7 % slower at 208-464 bytes
+        // whenever blocks were left and no head was taken, paired.
         const size_t r = len / kBlockBytes % Acc;
         if (r != 0) {
             first_xor = peel_blocks(p, r, first_and, first_xor, k);
