@@ -206,10 +206,31 @@ struct Regs {
     typename V::reg r[N];
 };
 
+// K's constants with the merge's multipliers those of the carries alone,
+// x^(128m) instead of x^(128m+R) (m >= 1): with them a merge on 128-bit
+// registers sums its accumulators to A itself, below 2^128, the newest as it
+// stands, for a pass that goes on after its steps on one accumulator
+// (fold_message).
+template <Constants K>
+struct MergeToA {
+    using Order = typename K::Order;
+    static constexpr unsigned kResidueBits = K::kResidueBits;
+    static constexpr int kReach = K::kReach;
+    const K& k;
+    constexpr uint64_t carry_lo(int m) const { return k.carry_lo(m); }
+    constexpr uint64_t carry_hi(int m) const { return k.carry_hi(m); }
+    constexpr uint64_t carry_x_lo(int m) const { return k.carry_lo(m); }
+    constexpr uint64_t carry_x_hi(int m) const { return k.carry_hi(m); }
+};
+template <class K>
+inline constexpr bool kMergesToA = false;
+template <class K>
+inline constexpr bool kMergesToA<MergeToA<K>> = true;
+
 // The N registers a[0..N-1], oldest first, each kLanes blocks newer than the
 // one before, summed into one 128-bit value: every lane carried by the blocks
 // that follow it and x^R, the newest lane by x^R alone: the sum is
-// S == A * x^R.
+// S == A * x^R (A itself with MergeToA's constants).
 template <class V, size_t N, Constants K>
 [[gnu::always_inline]] inline v128 merge(const Regs<V, N>& a, const K& k) {
     using reg = typename V::reg;
@@ -236,8 +257,13 @@ template <class V, size_t N, Constants K>
                 ((sum = V::template fold_onto_x<N>(a.r[J + 1], k, int((N - 2 - J) * V::kLanes), sum)), ...);
             }(std::make_index_sequence<kCarried - 1>{});
         }
-        if constexpr (V::kLanes == 1) return times_x_r(a.r[N - 1], k, sum);
-        return V::sum_lanes(sum);
+        if constexpr (V::kLanes == 1 && kMergesToA<K>) {
+            return _mm_xor_si128(a.r[N - 1], sum);
+        } else if constexpr (V::kLanes == 1) {
+            return times_x_r(a.r[N - 1], k, sum);
+        } else {
+            return V::sum_lanes(sum);
+        }
     }
 }
 
@@ -302,7 +328,7 @@ template <Constants K>
 // constant operands that change nothing, the compiler drops them).  len is a
 // multiple of 16 and at least Acc * V::kBytes; every load is a whole register
 // or block inside the range (WholeSteps: a multiple of Acc * V::kBytes).  The
-// value returned is S == A * x^R of merge().
+// value returned is S == A * x^R of merge() (A with MergeToA's constants).
 // len is a multiple of V::kBytes (no blocks are left after the whole
 // registers) unless K's carries are residues below 2^R (ResidueCarries).
 // side() runs once with every step of the pass after the first registers:
@@ -314,7 +340,7 @@ struct NoSide {
 };
 template <class V, size_t Acc, bool WholeSteps = false, Constants K, class Side = NoSide>
 [[gnu::always_inline]] inline v128 fold_blocks(const uint8_t* src, size_t len, v128 first_and, v128 first_xor,
-                                               const K& k, size_t tail = 0, Side&& side = {}) {
+                                               const K& k, Side&& side = {}) {
     using reg = typename V::reg;
     using O = typename K::Order;
     constexpr size_t kStep = Acc * V::kBytes;
@@ -356,10 +382,6 @@ template <class V, size_t Acc, bool WholeSteps = false, Constants K, class Side 
     for (; p != steps_end; p += kStep) {
         step(p);
         side();
-    }
-    if constexpr (Acc == 1 && V::kLanes == 1) {
-        // One accumulator with a tail: the `tail` bytes after the blocks.
-        if (tail != 0) acc[0] = absorb_tail(acc[0], src + len + tail, tail, k);
     }
 
     // r = regs mod Acc whole registers left: one form of the end per r.
@@ -427,10 +449,10 @@ template <Constants K>
 // at the cost of two products off the pass's chains.
 inline constexpr size_t kPeelTo = 4;
 
-// The r blocks from p on (1 <= r < kPeelTo, or < Acc on 128-bit registers),
-// the first of them in the caller's form (first_and, first_xor), each
-// carried by the blocks up to block r: the first_xor of the block at
-// p + 16r.  The products are side by side, off the pass's chains.
+// The r blocks from p on (1 <= r < kPeelTo), the first of them in the
+// caller's form (first_and, first_xor), each carried by the blocks up to
+// block r: the first_xor of the block at p + 16r.  The products are side by
+// side, off the pass's chains.
 // Each block takes its pair as one register (carry_by): for a record, whose
 // pairs are read at run time, that was 2-5 % faster over the record's
 // lengths from 144 to 1023 bytes than two registers of one multiplier each.
@@ -447,21 +469,43 @@ template <Constants K>
     return sum;
 }
 
+// A followed by the m bytes from p on, on one accumulator: their whole
+// blocks one at a time, the last m mod 16 bytes as a tail, then carried by
+// x^R: S == A' * x^R for the A' that stands for A and the m bytes.
+template <Constants K>
+[[gnu::always_inline]] inline v128 absorb_x(v128 a, const uint8_t* p, size_t m, const K& k) {
+    using O = typename K::Order;
+    const size_t t = m % kBlockBytes;
+    for (const uint8_t* const blocks_end = p + (m - t); p != blocks_end; p += kBlockBytes) {
+        a = fold::fold_onto(a, carry_by(k, 1), V128::load<O>(p, V128::mask<O>()));
+    }
+    if (t != 0) a = absorb_tail(a, p + t, t, k);
+    return times_x_r(a, k, _mm_setzero_si128());
+}
+
 // The message of n >= 16 bytes at src, its first block in the caller's form
 // (first_and, then iv xored on: the initial value on its top R bits, or
-// rho() of that), folded on Acc registers of type V: the head of n mod 16
-// bytes, the peel where the constants need it, then fold_blocks.  Returns
-// S == A * x^R.  n is at least Acc * V::kBytes + 16 for a head, or a
-// multiple of 16 and at least Acc * V::kBytes.
+// rho() of that), folded on Acc registers of type V.  Returns S == A * x^R.
+// On 128-bit registers with one accumulator or more than four: whole steps,
+// then what is left on one accumulator (absorb_x); n is at least
+// Acc * V::kBytes.  Otherwise the head of n mod 16 bytes, the peel where the
+// constants need it, then fold_blocks; n is at least Acc * V::kBytes + 16 for
+// a head, or a multiple of 16 and at least Acc * V::kBytes.
 template <class V, size_t Acc, Constants K>
 [[gnu::always_inline]] inline v128 fold_message(const uint8_t* src, size_t n, v128 first_and, v128 iv,
                                                 const K& k) {
-    const size_t t = n % kBlockBytes;
-    if constexpr (Acc == 1 && V::kTailOne) {
-        // One accumulator on 128-bit registers: the n mod 16 bytes as a tail
-        // after the whole blocks instead of a head before them.
-        return fold_blocks<V, 1, true>(src, n - t, first_and, iv, k, t);
+    if constexpr (V::kLanes == 1 && (Acc == 1 || Acc > 4)) {
+        // The steps merge into A itself (MergeToA), and the blocks after
+        // them and the n mod 16 bytes follow A on one accumulator before x^R
+        // is applied: eight accumulators ran 4-7 % slower at 257-272 and
+        // 385-400 bytes with a head and a peel in front of their first step
+        // and x^R in the merge (CRC-32 and 0x18BB7, paired).  Eight forms of
+        // the end for the blocks left (fold_blocks) were slower still.
+        const size_t rest = n % (Acc * kBlockBytes);
+        const v128 a = fold_blocks<V, Acc, true>(src, n - rest, first_and, iv, MergeToA<K>{k});
+        return absorb_x(a, src + (n - rest), rest, k);
     }
+    const size_t t = n % kBlockBytes;
     v128 first_xor = iv;
     if (t != 0) {
         first_xor = head_onto_blocks(src, t, first_and, iv, k);
@@ -469,24 +513,7 @@ template <class V, size_t Acc, Constants K>
     }
     const uint8_t* p = src + t;
     size_t len = n & ~(kBlockBytes - 1);
-    if constexpr (V::kLanes == 1 && Acc > 4) {
-        // On 128-bit registers with more than four accumulators the blocks
-        // beyond whole steps are peeled too, so that the pass has one form
-        // of its end instead of Acc, each with a merge of its own: the same
-        // products in far less code (with the eight forms the
-        // eight-accumulator pass ran 4-8 % slower at 256-511 bytes, measured
-        // paired against one).  Four accumulators keep their four forms
-        // (fold_blocks): peeled, a member ran 3-7 % slower at 208-464 bytes
-        // whenever blocks were left and no head was taken, paired.
-        const size_t r = len / kBlockBytes % Acc;
-        if (r != 0) {
-            first_xor = peel_blocks(p, r, first_and, first_xor, k);
-            first_and = _mm_set1_epi32(-1);
-            p += kBlockBytes * r;
-            len -= kBlockBytes * r;
-        }
-        return fold_blocks<V, Acc, true>(p, len, first_and, first_xor, k);
-    } else if constexpr (!ResidueCarries<K> && V::kLanes > 1) {
+    if constexpr (!ResidueCarries<K> && V::kLanes > 1) {
         static_assert(kPeelTo * kBlockBytes % V::kBytes == 0, "the peeled pass takes whole registers");
         if (len % V::kBytes != 0) {
             const size_t r = len / kBlockBytes % kPeelTo;

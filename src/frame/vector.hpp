@@ -20,9 +20,7 @@
 // those pairs), load_first and
 // first_multipliers_x (the same for the blocks after the whole registers),
 // sum_lanes (back to 128 bits).  kPrefetch: how far ahead the engine's
-// steps ask for cache lines (0: not at all); kTailOne: whether a single
-// accumulator takes the bytes after its blocks as a tail; kAcc and
-// kAccShort (wide registers): the accumulators of a pass (by_accumulators).
+// steps ask for cache lines (0: not at all); kAcc and kAccShort (wide registers): the accumulators of a pass (by_accumulators).
 //
 // Each wide type is defined only where its unit is built for it
 // (frame/isa.hpp): no narrower unit can see, let alone call, a wider
@@ -102,9 +100,6 @@ struct V128 {
     // hardware's own prefetching alone left some 5 % of the bandwidth
     // unused, measured against a peer's 128-bit code over 64 MiB.
     static constexpr size_t kPrefetch = 1024;
-    // One accumulator takes a message's n mod 16 bytes as a tail after its
-    // blocks rather than as a head before them.
-    static constexpr bool kTailOne = true;
 
     [[gnu::always_inline]] static reg zero() { return _mm_setzero_si128(); }
     template <class O>
@@ -155,7 +150,6 @@ struct V256 {
     // instructions only took issue slots, some 1-3 % in the cache and 4-5 %
     // from memory (64 MiB), measured paired against the loop without.
     static constexpr size_t kPrefetch = 0;
-    static constexpr bool kTailOne = false;
     // The accumulators of a pass: four (128 bytes a step) at every length.
     static constexpr size_t kAcc = 4, kAccShort = 4, kAccFrom = 0;
 
@@ -252,7 +246,6 @@ struct V512 {
     static constexpr size_t kBytes = 64;
     static constexpr size_t kLanes = 4;
     static constexpr size_t kPrefetch = 0;  // as V256
-    static constexpr bool kTailOne = false;
     // Four (256 bytes a step) from 512 bytes, two below.  Under 512 bytes
     // two accumulators with a step or more ran faster than four with at most
     // one, whose merge carries every lane by a multiplier of its own: the

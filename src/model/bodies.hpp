@@ -95,7 +95,7 @@ template <cpu::FoldWidth W>
         }
     };
     const fold::v128 s = fold::fold_blocks<typename C::V, C::V::kAcc, true>(p, steps * C::kStep, _mm_set1_epi32(-1),
-                                                                            _mm_setzero_si128(), k, 0, side);
+                                                                            _mm_setzero_si128(), k, side);
     const uint64_t a = fold::crc_value<fold::Lsb, 32>(fold::barrett(s, k), 0);
     const fold::v128 x = _mm_set_epi64x(int64_t(a), int64_t(c));
     const fold::v128 kc = _mm_load_si128(reinterpret_cast<const fold::v128*>(C::kCarry[steps].k));
