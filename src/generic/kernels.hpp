@@ -34,11 +34,13 @@ namespace qal::generic::inline QAL_ISA {
 
 // Eight accumulators of one lane (128 bytes a step) from 256 bytes, where
 // the steps start with the first 128 bytes and make at least one more; four
-// (64 bytes a step) from 129 bytes, as the members take them; one
-// accumulator below.  With one accumulator up to 255 bytes a caller's
-// record ran 5-6 % slower at 144-255 bytes than four, paired on 128-bit
-// registers.
-inline constexpr uint32_t kFourFrom = 129;
+// (64 bytes a step) from kFourFrom<K> bytes; one accumulator below.  A
+// caller's record takes four from 129 bytes, as the members do: with one up
+// to 255 bytes it ran 5-6 % slower at 144-255 bytes.  Built-in constants
+// take four from 176: from 129, CRC-32 ran 8 % slower at 144 bytes than with
+// one, and from 160, 6 % at 160 bytes (paired on 128-bit registers).
+template <class K>
+inline constexpr uint32_t kFourFrom = fold::ResidueCarries<K> ? 176 : 129;
 inline constexpr uint32_t kEightFrom = 256;
 
 // The CRC of S == A * x^32: the remainder moved down by up and stored
@@ -74,7 +76,7 @@ template <fold::Constants K>
     const uint32_t ip = init << up;  // I': bits of init at and above d fall out
     // The medium lengths are laid out as the straight path: for long inputs
     // one more taken branch is lost in the noise, for short ones it is not.
-    if (n >= kFourFrom) [[unlikely]] {
+    if (n >= kFourFrom<K>) [[unlikely]] {
         if (n >= kEightFrom) fold_long<fold::V128, 8>(src, fold::initial_block<fold::Msb, 32>(ip), n, up, k, crc);
         else fold_long<fold::V128, 4>(src, fold::initial_block<fold::Msb, 32>(ip), n, up, k, crc);
     } else if (n >= fold::kBlockBytes) [[likely]] {
