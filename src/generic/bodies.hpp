@@ -19,7 +19,7 @@ inline constexpr size_t kAccRecord = V::kLanes == 4 ? 2 : V::kAcc;
 // The caller's record, after its checks: out of line, so that the checks'
 // way to the bitwise kernel needs no frame for the pass's registers.
 template <cpu::FoldWidth W>
-[[gnu::noinline]] CrcStatus record_crc(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d,
+[[gnu::noinline]] CrcStatus record_crc(const uint8_t* src, uint32_t init, size_t n, uint32_t d,
                                        const CRCOptPoly* rec, uint32_t* crc) {
     using V = typename fold::VectorOf<W>::type;
     fold_long<V, kAccRecord<V>>(src, init, n, d, RecordConstants(*rec, d), crc);

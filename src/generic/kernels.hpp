@@ -61,10 +61,11 @@ template <class V, size_t Acc, fold::Constants K>
 
 // The CRC of n bytes from init, for a polynomial of degree d.
 template <class V, size_t Acc, fold::Constants K>
-[[gnu::always_inline]] inline void fold_long(const uint8_t* src, uint32_t init, uint32_t n, uint32_t d, const K& k,
+[[gnu::always_inline]] inline void fold_long(const uint8_t* src, uint32_t init, size_t n, uint32_t d, const K& k,
                                              uint32_t* crc) {
     const unsigned up = (32 - d) & 31;  // 0 for d = 32
-    fold_long<V, Acc>(src, fold::initial_block<fold::Msb, 32>(init << up), n, up, k, crc);
+    store_crc(fold::fold_message<V, Acc>(src, n, _mm_set1_epi32(-1), fold::initial_block<fold::Msb, 32>(init << up), k),
+              up, k, crc);
 }
 
 // The kernel on 128-bit registers, every length.
