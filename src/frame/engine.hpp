@@ -500,7 +500,9 @@ template <class V, size_t Acc, Constants K>
         // is applied: eight accumulators ran 4-7 % slower at 257-272 and
         // 385-400 bytes with a head and a peel in front of their first step
         // and x^R in the merge (CRC-32 and 0x18BB7, paired).  Eight forms of
-        // the end for the blocks left (fold_blocks) were slower still.
+        // the end for the blocks left (fold_blocks) were slower still.  One
+        // accumulator is the same pass with steps of one block, which leaves
+        // absorb_x the tail alone.
         const size_t rest = n % (Acc * kBlockBytes);
         const v128 a = fold_blocks<V, Acc, true>(src, n - rest, first_and, iv, MergeToA<K>{k});
         return absorb_x(a, src + (n - rest), rest, k);

@@ -20,7 +20,8 @@
 // those pairs), load_first and
 // first_multipliers_x (the same for the blocks after the whole registers),
 // sum_lanes (back to 128 bits).  kPrefetch: how far ahead the engine's
-// steps ask for cache lines (0: not at all); kAcc and kAccShort (wide registers): the accumulators of a pass (by_accumulators).
+// steps ask for cache lines (0: not at all); kAcc and kAccShort (wide
+// registers): the accumulators of a pass (by_accumulators).
 //
 // Each wide type is defined only where its unit is built for it
 // (frame/isa.hpp): no narrower unit can see, let alone call, a wider
