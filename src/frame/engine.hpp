@@ -221,6 +221,17 @@ struct MergeToA {
     constexpr uint64_t carry_hi(int m) const { return k.carry_hi(m); }
     constexpr uint64_t carry_x_lo(int m) const { return k.carry_lo(m); }
     constexpr uint64_t carry_x_hi(int m) const { return k.carry_hi(m); }
+    // Pairs that lie in memory (carry_by) stay one load each.
+    const uint64_t* carry_pair(int m) const
+        requires requires { k.carry_pair(m); }
+    {
+        return k.carry_pair(m);
+    }
+    const uint64_t* carry_x_pair(int m) const
+        requires requires { k.carry_pair(m); }
+    {
+        return k.carry_pair(m);
+    }
 };
 template <class K>
 inline constexpr bool kMergesToA = false;

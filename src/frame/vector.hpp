@@ -60,6 +60,8 @@ template <Constants K>
 QAL_INLINE v128 carry_x_by(const K& k, int m) {
     if constexpr (requires { k.carry_x_pairs_down(m); }) {
         return _mm_loadu_si128(reinterpret_cast<const v128*>(k.carry_x_pairs_down(m)));
+    } else if constexpr (requires { k.carry_x_pair(m); }) {
+        return _mm_loadu_si128(reinterpret_cast<const v128*>(k.carry_x_pair(m)));
     } else {
         return multiplier(k.carry_x_lo(m), k.carry_x_hi(m));
     }
@@ -127,7 +129,9 @@ struct V128 {
     // at 192-320 bytes 4-5 % faster over four accumulators than the singles.
     template <size_t N, Constants K>
     [[gnu::always_inline]] static reg fold_onto_x(reg a, const K& k, int d, reg b) {
-        if constexpr (N < 8 || requires { k.carry_x_pairs_down(d); }) return fold::fold_onto(a, carry_x_by(k, d), b);
+        if constexpr (N < 8 || requires { k.carry_x_pairs_down(d); } || requires { k.carry_x_pair(d); }) {
+            return fold::fold_onto(a, carry_x_by(k, d), b);
+        }
         const reg lo = _mm_clmulepi64_si128(a, _mm_cvtsi64_si128(int64_t(k.carry_x_lo(d))), 0x00);
         const reg hi = _mm_clmulepi64_si128(a, _mm_cvtsi64_si128(int64_t(k.carry_x_hi(d))), 0x01);
         return _mm_xor_si128(_mm_xor_si128(lo, b), hi);
