@@ -54,7 +54,7 @@ QAL_INLINE void store_crc(fold::v128 s, unsigned up, const K& k, uint32_t* crc) 
 // (iv), on registers of type V: Acc accumulators.  n >= 16 (and at least
 // Acc * V::kBytes + 16).
 template <class V, size_t Acc, fold::Constants K>
-[[gnu::always_inline]] inline void fold_long(const uint8_t* src, fold::v128 iv, uint32_t n, unsigned up, const K& k,
+[[gnu::always_inline]] inline void fold_long(const uint8_t* src, fold::v128 iv, size_t n, unsigned up, const K& k,
                                              uint32_t* crc) {
     store_crc(fold::fold_message<V, Acc>(src, n, _mm_set1_epi32(-1), iv, k), up, k, crc);
 }
@@ -64,8 +64,7 @@ template <class V, size_t Acc, fold::Constants K>
 [[gnu::always_inline]] inline void fold_long(const uint8_t* src, uint32_t init, size_t n, uint32_t d, const K& k,
                                              uint32_t* crc) {
     const unsigned up = (32 - d) & 31;  // 0 for d = 32
-    store_crc(fold::fold_message<V, Acc>(src, n, _mm_set1_epi32(-1), fold::initial_block<fold::Msb, 32>(init << up), k),
-              up, k, crc);
+    fold_long<V, Acc>(src, fold::initial_block<fold::Msb, 32>(init << up), n, up, k, crc);
 }
 
 // The kernel on 128-bit registers, every length.
